@@ -1,0 +1,205 @@
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+
+namespace engine {
+
+Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+
+void Transform::MarkDirty() {
+    hasChanged = true;
+    ++version_;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+std::uint32_t Transform::version() const { return version_; }
+
+void Transform::UpdateWorld() const {
+    if (!dirty_) return;
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->UpdateWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = Quaternion::Normalize(parent_->worldRotation_ * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+}
+
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return world_;
+}
+
+Vector3 Transform::position() const {
+    UpdateWorld();
+    return {world_.m[3][0], world_.m[3][1], world_.m[3][2]};
+}
+
+Quaternion Transform::rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+    return s;
+}
+
+void Transform::set_localPosition(Vector3 p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::set_localRotation(Quaternion q) {
+    localRotation_ = Quaternion::Normalize(q);
+    MarkDirty();
+}
+void Transform::set_localScale(Vector3 s) {
+    localScale_ = s;
+    MarkDirty();
+}
+
+void Transform::set_position(Vector3 p) {
+    if (parent_)
+        localPosition_ = parent_->InverseTransformPoint(p);
+    else
+        localPosition_ = p;
+    MarkDirty();
+}
+
+void Transform::set_rotation(Quaternion q) {
+    q = Quaternion::Normalize(q);
+    localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q) : q;
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
+    set_rotation(q);
+    set_position(p);
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+    // Avoids a full inverse for the common unscaled case.
+    Vector3 s = lossyScale();
+    Vector3 local = Quaternion::Inverse(rotation()) * (p - position());
+    return {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
+
+void Transform::Rotate(Vector3 euler, bool relativeToWorld) {
+    Quaternion r = Quaternion::Euler(euler);
+    if (relativeToWorld)
+        set_rotation(r * rotation());
+    else
+        set_localRotation(localRotation_ * r);
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, bool relativeToWorld) {
+    if (relativeToWorld)
+        set_rotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+    else
+        set_localRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
+}
+
+void Transform::Translate(Vector3 d, bool relativeToWorld) {
+    set_position(position() + (relativeToWorld ? d : TransformDirection(d)));
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+    Vector3 dir = target - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    set_rotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<std::size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) {
+        Scene* s = gameObject()->scene();
+        if (!s) return 0;
+        auto& roots = s->rootObjects();
+        auto it = std::find(roots.begin(), roots.end(), gameObject());
+        return it == roots.end() ? 0 : static_cast<int>(it - roots.begin());
+    }
+    auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sib = parent_->children_;
+    sib.erase(std::find(sib.begin(), sib.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* c : children_)
+        if (c->gameObject()->name() == childName) return c;
+    return nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    GameObject* go = gameObject();
+    bool wasActive = go->activeInHierarchy();
+    Vector3 wp = position();
+    Quaternion wr = rotation();
+    Vector3 ws = lossyScale();
+    Scene* oldScene = go->scene();
+
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), this));
+    } else if (oldScene) {
+        oldScene->RemoveRoot(go);
+    }
+    parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(this);
+        go->scene_ = nullptr;
+    } else {
+        Scene* s = oldScene ? oldScene : Runtime::Current().sceneForNewObjects();
+        s->AddRoot(go);
+        go->scene_ = s;
+    }
+    if (worldPositionStays) {
+        dirty_ = true;
+        if (parent) {
+            localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent->rotation()) * wr);
+            Vector3 ps = parent->lossyScale();
+            localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                           ps.z != 0 ? ws.z / ps.z : ws.z};
+            localPosition_ = parent->InverseTransformPoint(wp);
+        } else {
+            localRotation_ = wr;
+            localScale_ = ws;
+            localPosition_ = wp;
+        }
+    }
+    MarkDirty();
+    bool nowActive = go->activeInHierarchy();
+    if (wasActive != nowActive) {
+        if (nowActive)
+            Runtime::Current().ActivateTree(go);
+        else
+            Runtime::Current().DeactivateTree(go);
+    }
+}
+
+}  // namespace engine
