@@ -1,0 +1,36 @@
+#include "platform/render/Animator.h"
+
+namespace engine {
+
+int Animator::StringToHash(std::string_view name) {
+    // FNV-1a, folded to a signed 32-bit id.
+    std::uint32_t h = 2166136261u;
+    for (char c : name) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
+    return static_cast<int>(h);
+}
+
+float Animator::GetFloat(int id) const {
+    auto it = floats_.find(id);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+bool Animator::GetBool(int id) const {
+    auto it = bools_.find(id);
+    return it != bools_.end() && it->second;
+}
+bool Animator::IsTriggerSet(int id) const {
+    auto it = triggers_.find(id);
+    return it != triggers_.end() && it->second;
+}
+
+void Animator::EvaluateIK() {
+    if (!enabled() || !gameObject()->activeInHierarchy()) return;
+    for (auto& c : gameObject()->components()) {
+        auto* r = dynamic_cast<IKReceiver*>(c.get());
+        if (r && c->isActiveAndEnabled()) r->OnAnimatorIK(0);
+    }
+}
+
+}  // namespace engine

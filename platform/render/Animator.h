@@ -1,0 +1,65 @@
+#pragma once
+// The animation controller: parameters by hashed name and the inverse-kinematics pass.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/GameObject.h"
+
+namespace engine {
+
+enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand, Count };
+
+/// A component that wants the animator's inverse-kinematics pass (called once per evaluation).
+class IKReceiver {
+public:
+    virtual ~IKReceiver() = default;
+    virtual void OnAnimatorIK(int layerIndex) = 0;
+};
+
+class Animator : public Component {
+public:
+    static int StringToHash(std::string_view name);
+
+    void SetFloat(int id, float v) { floats_[id] = v; }
+    float GetFloat(int id) const;
+    void SetBool(int id, bool v) { bools_[id] = v; }
+    bool GetBool(int id) const;
+    void SetTrigger(int id) { triggers_[id] = true; }
+    void ResetTrigger(int id) { triggers_[id] = false; }
+    bool IsTriggerSet(int id) const;
+
+    // IK goals, recorded for the pose pass (and for tests)
+    void SetIKPositionWeight(AvatarIKGoal g, float w) { ik_[static_cast<int>(g)].positionWeight = w; }
+    void SetIKRotationWeight(AvatarIKGoal g, float w) { ik_[static_cast<int>(g)].rotationWeight = w; }
+    void SetIKPosition(AvatarIKGoal g, Vector3 p) { ik_[static_cast<int>(g)].position = p; }
+    void SetIKRotation(AvatarIKGoal g, Quaternion q) { ik_[static_cast<int>(g)].rotation = q; }
+    void SetLookAtWeight(float w) { lookAtWeight_ = w; }
+    void SetLookAtPosition(Vector3 p) { lookAtPosition_ = p; }
+    float GetIKPositionWeight(AvatarIKGoal g) const { return ik_[static_cast<int>(g)].positionWeight; }
+    float GetIKRotationWeight(AvatarIKGoal g) const { return ik_[static_cast<int>(g)].rotationWeight; }
+    Vector3 GetIKPosition(AvatarIKGoal g) const { return ik_[static_cast<int>(g)].position; }
+    Quaternion GetIKRotation(AvatarIKGoal g) const { return ik_[static_cast<int>(g)].rotation; }
+    float lookAtWeight() const { return lookAtWeight_; }
+    Vector3 lookAtPosition() const { return lookAtPosition_; }
+
+    /// Runs the IK pass: every enabled IKReceiver component on this object, in component order.
+    void EvaluateIK();
+
+private:
+    struct Goal {
+        float positionWeight = 0, rotationWeight = 0;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::unordered_map<int, float> floats_;
+    std::unordered_map<int, bool> bools_;
+    std::unordered_map<int, bool> triggers_;
+    Goal ik_[static_cast<int>(AvatarIKGoal::Count)];
+    float lookAtWeight_ = 0;
+    Vector3 lookAtPosition_;
+};
+
+}  // namespace engine
