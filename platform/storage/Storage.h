@@ -1,0 +1,26 @@
+#pragma once
+// Where the two stores live. Open() once at start-up with the data folder; until then (and in tests that
+// never open a folder) both stores work in memory.
+
+#include <filesystem>
+
+namespace engine {
+
+class Storage {
+public:
+    /// Opens (creating when absent) prefs.db and save.db in dataDir, creating the folder as well. A file
+    /// that is not a readable store is moved aside under a name that says why, and that store starts empty.
+    /// False when a store could not be put on disk at all; that store then lives in memory for this run.
+    [[nodiscard]] static bool Open(const std::filesystem::path& dataDir);
+    /// Closes both files; the stores fall back to fresh in-memory ones until the next Open().
+    static void Close();
+    /// The folder given to the last Open(), empty when the stores are in memory.
+    static std::filesystem::path DataDir();
+    /// $XDG_DATA_HOME/brambleton, else ~/.local/share/brambleton.
+    static std::filesystem::path DefaultDataDir();
+
+    static constexpr const char* kPrefsFile = "prefs.db";
+    static constexpr const char* kSaveFile = "save.db";
+};
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "StoreFixture.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/SaveStore.h"
+
+using engine::PlayerPrefs;
+using engine::SaveStore;
+using storage_test::RawDb;
+using storage_test::StoreFixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// A real store with enough keys to span many pages.
+void FillStore(const fs::path& p) {
+    RawDb db(p);
+    db.Exec("CREATE TABLE entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
+    db.Exec("BEGIN");
+    for (int i = 0; i < 400; ++i)
+        db.Exec("INSERT INTO entries VALUES('Key" + std::to_string(i) + "', 'string', '" + std::string(200, 'x') + "')");
+    db.Exec("COMMIT");
+}
+
+struct BrokenCase {
+    const char* name;
+    const char* reason;  // in the name of the file moved aside
+    std::function<void(const fs::path&)> make;
+};
+
+const BrokenCase kCases[] = {
+    {"Garbage", "corrupt",
+     [](const fs::path& p) {
+         std::string junk;
+         for (int i = 0; i < 3000; ++i) junk += static_cast<char>('A' + i * 7 % 26);
+         WriteAll(p, junk);
+     }},
+    {"TruncatedHeader", "corrupt",
+     [](const fs::path& p) {
+         FillStore(p);
+         WriteAll(p, ReadAll(p).substr(0, 60));
+     }},
+    {"TruncatedPages", "corrupt",
+     [](const fs::path& p) {
+         FillStore(p);
+         fs::resize_file(p, fs::file_size(p) / 2);
+     }},
+    {"NewerLayout", "newer-schema",
+     [](const fs::path& p) {
+         FillStore(p);
+         RawDb(p).Exec("PRAGMA user_version = 7");
+     }},
+    {"SomeOtherDatabase", "not-a-store",
+     [](const fs::path& p) { RawDb(p).Exec("CREATE TABLE scores(name TEXT, points INTEGER)"); }},
+    {"EntriesWithoutTheColumns", "not-a-store",
+     [](const fs::path& p) { RawDb(p).Exec("CREATE TABLE entries(a, b)"); }},
+};
+
+class BrokenStoreTest : public StoreFixture, public ::testing::WithParamInterface<std::tuple<BrokenCase, bool>> {};
+
+TEST_P(BrokenStoreTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
+    const auto& [c, brokenIsSave] = GetParam();
+    const fs::path broken = brokenIsSave ? savePath() : prefsPath();
+    const fs::path healthy = brokenIsSave ? prefsPath() : savePath();
+    {
+        // The healthy store keeps what it had.
+        RawDb db(healthy);
+        db.Exec("CREATE TABLE entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
+        db.Exec("INSERT INTO entries VALUES('Kept', 'int', 11)");
+    }
+    c.make(broken);
+    const std::string before = ReadAll(broken);
+
+    OpenStores();
+
+    const std::string prefix = broken.filename().string() + "." + c.reason + "-";
+    auto aside = FilesStartingWith(prefix);
+    ASSERT_EQ(aside.size(), 1u) << "expected a file named " << prefix << "*";
+    EXPECT_EQ(ReadAll(aside[0]), before) << "the broken file must be kept byte for byte";
+
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(broken.string()), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(aside[0].filename().string()), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find(c.reason), std::string::npos) << log[0];
+
+    EXPECT_EQ(RawDb(broken).Scalar("SELECT count(*) FROM entries"), "0");
+    if (brokenIsSave) {
+        EXPECT_FALSE(SaveStore::KeyExists("Key1"));
+        EXPECT_EQ(PlayerPrefs::GetInt("Kept", -1), 11);
+        SaveStore::Save("TotalCoin", 3);
+    } else {
+        EXPECT_FALSE(PlayerPrefs::HasKey("Key1"));
+        EXPECT_EQ(SaveStore::Load("Kept", -1), 11);
+        SaveStore::Save("TotalCoin", 3);
+    }
+    Reopen();
+    EXPECT_EQ(SaveStore::Load("TotalCoin", -1), 3);
+    EXPECT_EQ(log.size(), 1u) << "the replacement store opens cleanly";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenStoreTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Save" : "Prefs");
+                         });
+
+TEST_F(StoreFixture, ASecondBrokenFileGetsItsOwnAsideName) {
+    WriteAll(savePath(), std::string(2048, 'z'));
+    OpenStores();
+    engine::Storage::Close();
+    WriteAll(savePath(), std::string(2048, 'y'));
+    OpenStores();
+    EXPECT_EQ(FilesStartingWith("save.db.corrupt-").size(), 2u);
+}
+
+}  // namespace
