@@ -1,5 +1,9 @@
 #include "platform/render/Animator.h"
 
+#include <vector>
+
+#include "platform/render/RenderSystem.h"
+
 namespace engine {
 
 int Animator::StringToHash(std::string_view name) {
@@ -31,6 +35,44 @@ void Animator::EvaluateIK() {
         auto* r = dynamic_cast<IKReceiver*>(c.get());
         if (r && c->isActiveAndEnabled()) r->OnAnimatorIK(0);
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+Animator::~Animator() {
+    if (slot_.system) slot_.system->Remove(this);
+}
+
+void Animator::Rebind() {
+    floats_.clear();
+    bools_.clear();
+    triggers_.clear();
+    for (Goal& g : ik_) g = Goal{};
+    lookAtWeight_ = 0.0f;
+    lookAtPosition_ = {};
+}
+
+bool Animator::hasVisibleRenderer() const {
+    thread_local std::vector<Renderer*> scratch;
+    scratch.clear();
+    GetComponentsInChildren(scratch);
+    for (Renderer* r : scratch)
+        if (r->isVisible()) return true;
+    return false;
+}
+
+void Animator::Evaluate() {
+    if (cullingMode == AnimatorCullingMode::CullCompletely && !hasVisibleRenderer()) return;
+    ++evaluations_;
+    EvaluateIK();
+}
+
+void Animator::OnEnable() { RenderSystem::Current().Add(this); }
+
+void Animator::OnDisable() {
+    if (slot_.system) slot_.system->Remove(this);
 }
 
 }  // namespace engine

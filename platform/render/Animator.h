@@ -7,8 +7,12 @@
 #include <unordered_map>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/Renderer.h"
 
 namespace engine {
+
+/// What an animator skips while none of the renderers below it is visible.
+enum class AnimatorCullingMode { AlwaysAnimate, CullUpdateTransforms, CullCompletely };
 
 enum class AvatarIKGoal { LeftFoot, RightFoot, LeftHand, RightHand, Count };
 
@@ -19,9 +23,14 @@ public:
     virtual void OnAnimatorIK(int layerIndex) = 0;
 };
 
+/// Evaluates once per frame at Stage::PostUpdate while enabled on an active object.
 class Animator : public Component {
 public:
+    ~Animator() override;
     static int StringToHash(std::string_view name);
+
+    AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
+    float speed = 1.0f;
 
     void SetFloat(int id, float v) { floats_[id] = v; }
     float GetFloat(int id) const;
@@ -47,6 +56,17 @@ public:
 
     /// Runs the IK pass: every enabled IKReceiver component on this object, in component order.
     void EvaluateIK();
+    /// Clears every parameter, trigger and IK goal (back to the controller's defaults).
+    void Rebind();
+    /// One frame's evaluation: skipped under CullCompletely while no renderer below is visible.
+    void Evaluate();
+    /// Frames evaluated since the object was created (culled frames not counted).
+    int evaluationCount() const { return evaluations_; }
+    /// True when some enabled renderer on this object or below was visible at the last rendered frame.
+    bool hasVisibleRenderer() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     struct Goal {
@@ -60,6 +80,9 @@ private:
     Goal ik_[static_cast<int>(AvatarIKGoal::Count)];
     float lookAtWeight_ = 0;
     Vector3 lookAtPosition_;
+    friend class RenderSystem;
+    int evaluations_ = 0;
+    detail::RenderSlot slot_;
 };
 
 }  // namespace engine

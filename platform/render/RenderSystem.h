@@ -1,0 +1,53 @@
+#pragma once
+// The per-run render state: the enabled cameras, renderers, trails, particle systems and animators,
+// and the frame hooks that advance them. Visibility is refreshed at Stage::Render after particles
+// and trails have advanced; animators evaluate at Stage::PostUpdate.
+
+#include <vector>
+
+#include "platform/core/Runtime.h"
+
+namespace engine {
+
+class Camera;
+class Renderer;
+class TrailRenderer;
+class ParticleSystem;
+class Animator;
+
+class RenderSystem final : public Subsystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+    /// The render system of the current engine instance.
+    static RenderSystem& Current() { return Runtime::Current().Get<RenderSystem>(); }
+
+    /// Sets every registered renderer's visibility from the enabled cameras now (Stage::Render does it).
+    void RefreshVisibility();
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    int rendererCount() const { return static_cast<int>(renderers_.size()); }
+
+    // Registration (called by the components on enable and disable).
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(TrailRenderer* t);
+    void Remove(TrailRenderer* t);
+    void Add(ParticleSystem* p);
+    void Remove(ParticleSystem* p);
+    void Add(Animator* a);
+    void Remove(Animator* a);
+
+private:
+    void RenderStage();
+    void EvaluateAnimators();
+    Runtime::HookId renderHook_ = 0, animatorHook_ = 0;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<TrailRenderer*> trails_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<Animator*> animators_;
+};
+
+}  // namespace engine

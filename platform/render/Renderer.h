@@ -1,0 +1,105 @@
+#pragma once
+// Drawable components: materials, renderers with world bounds and the per-frame visibility flag.
+// Visibility is refreshed once per frame at Stage::Render, so isVisible() describes the last
+// rendered frame: a renderer that was just activated reads false until a frame has rendered it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Mesh.h"
+
+namespace engine {
+
+class RenderSystem;
+
+namespace detail {
+/// A registration index that is not carried over when a component is cloned.
+struct RenderSlot {
+    RenderSystem* system = nullptr;
+    std::int32_t index = -1;
+    RenderSlot() = default;
+    RenderSlot(const RenderSlot&) {}
+    RenderSlot& operator=(const RenderSlot&) { return *this; }
+};
+}  // namespace detail
+
+/// Surface settings shared by every renderer that holds the same object.
+struct Material {
+    std::string name;
+    Color color = Color::white();
+    explicit Material(std::string n = "Material", Color c = Color::white()) : name(std::move(n)), color(c) {}
+};
+
+enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
+
+class Renderer : public Component {
+public:
+    Renderer() = default;
+    Renderer(const Renderer& o);
+    ~Renderer() override;
+
+    /// World-space box around what the renderer draws.
+    virtual Bounds bounds() const;
+    /// True when an enabled camera's view held this renderer at the last rendered frame.
+    bool isVisible() const { return visible_; }
+
+    /// The shared material (may be null). Changing it changes every renderer that shares it.
+    std::shared_ptr<Material> sharedMaterial;
+    /// This renderer's own material: copied from the shared one on first use, then kept.
+    Material* material();
+
+    ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
+    bool receiveShadows = true;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// Box in the object's local space; the base class draws nothing and reports its position.
+    virtual Bounds localBounds() const { return {}; }
+
+private:
+    friend class RenderSystem;
+    detail::RenderSlot slot_;
+    bool visible_ = false;
+    const Material* ownMaterial_ = nullptr;  // the copy material() made, while still assigned
+};
+
+/// Draws the mesh of the MeshFilter on its own object.
+class MeshRenderer : public Renderer {
+protected:
+    Bounds localBounds() const override;
+};
+
+/// Draws a skinned mesh; localBounds stands for the pose's box (the skeleton is not simulated).
+class SkinnedMeshRenderer : public Renderer {
+public:
+    std::shared_ptr<Mesh> sharedMesh;
+    /// Box in local space; when zero the mesh's own bounds are used.
+    Bounds localBoundsOverride;
+    /// Keep skinning while off screen (costly; zombie templates turn it off).
+    bool updateWhenOffscreen = false;
+
+protected:
+    Bounds localBounds() const override;
+};
+
+/// Converts world bounds of a local box through a transform (the box of the transformed corners).
+Bounds TransformBounds(const Matrix4x4& localToWorld, const Bounds& local);
+
+enum class LightType { Directional, Point, Spot };
+enum class LightShadows { None, Hard, Soft };
+
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    Color color = Color::white();
+    float intensity = 1.0f;
+    float range = 10.0f;     // world units, point and spot lights
+    float spotAngle = 30.0f;  // degrees
+    LightShadows shadows = LightShadows::None;
+};
+
+}  // namespace engine
