@@ -1,0 +1,25 @@
+#include "core/PlayerFollower.h"
+
+#include "platform/core/Time.h"
+
+namespace Utilities {
+
+void PlayerFollower::Start() {
+    // Without a parent there is nothing to follow; the follower then stays where it is.
+    if (engine::Transform* parent = transform()->parent(); parent && parent->childCount() > 0)
+        _playerTransform = parent->GetChild(0);
+}
+
+void PlayerFollower::Update() {
+    if (!smoothFollow || !_playerTransform) return;
+    transform()->set_position(engine::Vector3::SmoothDamp(transform()->position(), _playerTransform->position(),
+                                                          _velocity, smoothTime, _maxSpeed,
+                                                          engine::Time::deltaTime()));
+}
+
+void PlayerFollower::LateUpdate() {
+    if (smoothFollow || !_playerTransform) return;
+    transform()->set_position(_playerTransform->position());
+}
+
+}  // namespace Utilities
