@@ -132,7 +132,9 @@ public:
 
     void Subscribe(const HandlerType& h) {
         Change([&](const List* current, std::shared_ptr<const List>& next) {
-            auto grown = current ? std::make_shared<List>(*current) : std::make_shared<List>();
+            auto grown = std::make_shared<List>();
+            grown->reserve((current ? current->size() : 0) + 1);
+            if (current) grown->assign(current->begin(), current->end());
             grown->push_back(h);
             next = std::move(grown);
             return true;
