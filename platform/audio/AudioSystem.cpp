@@ -1,0 +1,56 @@
+#include "platform/audio/detail/AudioSystem.h"
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem() {
+    Runtime::Current().AddHook(Stage::PostLateUpdate, [this] { Tick(); });
+}
+
+AudioSystem::~AudioSystem() {
+    for (AudioSource* s : sources_) s->slot_.system = nullptr, s->slot_.index = -1;
+}
+
+void AudioSystem::Add(AudioSource* s) {
+    if (s->slot_.index >= 0) return;
+    s->slot_.system = this;
+    s->slot_.index = static_cast<std::int32_t>(sources_.size());
+    sources_.push_back(s);
+}
+
+void AudioSystem::Remove(AudioSource* s) {
+    if (s->slot_.index < 0) return;
+    auto i = static_cast<std::size_t>(s->slot_.index);
+    sources_[i] = sources_.back();
+    sources_[i]->slot_.index = static_cast<std::int32_t>(i);
+    sources_.pop_back();
+    s->slot_.index = -1;
+    s->slot_.system = nullptr;
+}
+
+void AudioSystem::Tick() {
+    const Runtime::Clock& clock = Runtime::Current().clock;
+    std::erase_if(mixers_, [](const std::weak_ptr<AudioMixer>& w) { return w.expired(); });
+    for (auto& w : mixers_)
+        if (auto m = w.lock()) m->Advance(clock.deltaTime);
+    for (AudioSource* s : sources_) s->Advance(clock.unscaledDeltaTime);
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->length = lengthSeconds;
+    AudioSystem::Current().clips[std::move(name)] = clip;
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Find(std::string_view name) {
+    auto& clips = AudioSystem::Current().clips;
+    auto it = clips.find(std::string(name));
+    return it == clips.end() ? nullptr : it->second;
+}
+
+}  // namespace engine
