@@ -101,10 +101,8 @@ void Routine::promise_type::unhandled_exception() {
 void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) const {
     Runtime& rt = Runtime::Current();
     auto* st = promise->state;
-    std::shared_ptr<detail::RoutineState> shared;
-    for (auto& r : st->owner->routines_)
-        if (r.get() == st) shared = r;
-    if (!shared) return;
+    if (!st || st->stopped || !st->owner) return;  // stopped while running: Resume frees the frame
+    std::shared_ptr<detail::RoutineState> shared = st->shared_from_this();
     int next = rt.clock.frameCount + 1;
     switch (kind) {
         case 0:

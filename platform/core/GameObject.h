@@ -151,6 +151,8 @@ public:
 
     /// Bumped on every change of this transform's world pose (own or an ancestor's).
     std::uint32_t version() const;
+    /// Bumped on every world-pose change of any transform, so that a sync can tell at once that nothing moved.
+    static std::uint64_t changeCount();
     /// Set whenever the world pose changed; physics clears it after syncing.
     bool hasChanged = true;
 
@@ -216,6 +218,15 @@ private:
     friend class Component;
     GameObject();
     Component* AttachComponent(std::unique_ptr<Component> c);
+    /// True when this object or an ancestor waits for its deferred destruction.
+    bool destroyPending() const {
+        for (const GameObject* g = this;;) {
+            if (g->destroyQueued_) return true;
+            const Transform* p = g->transform_->parent();
+            if (!p) return false;
+            g = p->gameObject();
+        }
+    }
     void CollectInChildren(const std::function<bool(Component*)>& visit, bool includeInactive) const;
 
     Transform* transform_ = nullptr;

@@ -27,7 +27,7 @@ struct WaitUntil {
 };
 
 namespace detail {
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::coroutine_handle<> handle;
     Ref<Component> owner;
     bool running = false;

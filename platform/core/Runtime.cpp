@@ -57,7 +57,8 @@ void Runtime::TearDown() {
             for (GameObject* go : roots) DestroyGameObject(go);
         }
     }
-    while (!timers_.empty()) timers_.pop();
+    timers_.clear();
+    nextFrame_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
     delayedDestroy_.clear();
@@ -71,26 +72,30 @@ Runtime::HookId Runtime::AddHook(Stage stage, std::function<void()> fn, int orde
     auto& list = hooks_[static_cast<int>(stage)];
     HookId id = NextId();
     auto it = std::upper_bound(list.begin(), list.end(), order, [](int o, const Hook& h) { return o < h.order; });
-    list.insert(it, Hook{id, order, std::move(fn)});
+    list.insert(it, Hook{id, order, std::make_shared<std::function<void()>>(std::move(fn))});
     return id;
 }
 
 void Runtime::RemoveHook(HookId id) {
     for (auto& list : hooks_)
         for (auto& h : list)
-            if (h.id == id) h.fn = nullptr;
+            if (h.id == id) h.removed = true;
 }
 
 void Runtime::RunHooks(Stage s) {
     Stage prev = stage_;
     stage_ = s;
     auto& list = hooks_[static_cast<int>(s)];
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].fn) {
-            auto fn = list[i].fn;  // the hook may remove itself
-            fn();
+    bool anyRemoved = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].removed) {
+            anyRemoved = true;
+            continue;
         }
-    std::erase_if(list, [](const Hook& h) { return !h.fn; });
+        auto fn = list[i].fn;  // no allocation; keeps the callable alive if the hook removes itself
+        if (*fn) (*fn)();
+    }
+    if (anyRemoved) std::erase_if(list, [](const Hook& h) { return h.removed; });
     stage_ = prev;
 }
 
@@ -146,7 +151,7 @@ void Runtime::RunList(std::vector<Component*>& list, int which) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* comp = list[i];
-        if (!comp || comp->destroyQueued_ || comp->gameObject_->destroyQueued_) continue;
+        if (!comp || comp->destroyQueued_ || comp->gameObject_->destroyPending()) continue;
         if (!comp->started_) continue;  // started before its first update by FlushStarts
         switch (which) {
             case kUpdate:
@@ -203,7 +208,7 @@ void Runtime::FlushStarts() {
             Component* c = ref.get();
             if (!c) continue;
             c->startQueued_ = false;
-            if (c->started_ || !c->live_ || c->destroyQueued_ || c->gameObject_->destroyQueued_) continue;
+            if (c->started_ || !c->live_ || c->destroyQueued_ || c->gameObject_->destroyPending()) continue;
             c->started_ = true;
             c->Start();
         }
@@ -313,7 +318,7 @@ void Runtime::QueueDestroy(Object* obj, float delay) {
         if (c->destroyQueued_) return;
         c->destroyQueued_ = true;
     }
-    destroyQueue_.push_back(obj);
+    destroyQueue_.emplace_back(obj);
 }
 
 void Runtime::RunDestruction() {
@@ -326,12 +331,10 @@ void Runtime::RunDestruction() {
             if (Object* o = d.target.get()) QueueDestroy(o, 0.0f);
     }
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> batch;
-        batch.reserve(destroyQueue_.size());
-        for (Object* o : destroyQueue_) batch.emplace_back(o);
-        destroyQueue_.clear();
-        for (auto& r : batch)
+        destroyBatch_.swap(destroyQueue_);
+        for (auto& r : destroyBatch_)
             if (Object* o = r.get()) DestroyNow(o);
+        destroyBatch_.clear();
     }
 }
 
@@ -426,49 +429,74 @@ GameObject* Runtime::Adopt(std::unique_ptr<GameObject> go) {
 // ---------------------------------------------------------------------------------------------
 // Scheduled calls and routines
 
+void Runtime::PushTimer(TimerEntry e) {
+    if (e.due == -Mathf::Infinity) {
+        nextFrame_.push_back(std::move(e));
+        return;
+    }
+    timers_.push_back(std::move(e));
+    std::push_heap(timers_.begin(), timers_.end(), std::greater<>{});
+}
+
 void Runtime::Schedule(std::shared_ptr<detail::Scheduled> entry) {
+    // An entry scheduled while due entries run waits for the next frame, so a zero delay cannot loop.
     int minFrame = inTimers_ ? clock.frameCount + 1 : clock.frameCount;
-    timers_.push(TimerEntry{entry->due, ++timerSeq_, minFrame, std::move(entry), nullptr});
+    double due = entry->due;
+    PushTimer(TimerEntry{due, ++timerSeq_, minFrame, std::move(entry), nullptr});
 }
 
 void Runtime::ScheduleRoutine(const std::shared_ptr<detail::RoutineState>& state, double due, int minFrame) {
-    timers_.push(TimerEntry{due, ++timerSeq_, minFrame, nullptr, state});
+    PushTimer(TimerEntry{due, ++timerSeq_, minFrame, nullptr, state});
+}
+
+void Runtime::RunTimer(TimerEntry& e) {
+    if (e.call) {
+        auto& call = *e.call;
+        if (call.cancelled || call.done || !call.owner) return;
+        call.done = true;
+        call.fn();
+        return;
+    }
+    if (!e.routine) return;
+    auto& r = *e.routine;
+    if (r.stopped || r.finished) return;
+    if (!r.owner) {
+        r.Stop();
+        return;
+    }
+    if (r.predicate) {
+        if (!r.predicate()) {
+            e.minFrame = clock.frameCount + 1;
+            PushTimer(std::move(e));
+            return;
+        }
+        r.predicate = nullptr;
+    }
+    r.Resume();
 }
 
 void Runtime::RunTimers() {
     inTimers_ = true;
-    std::vector<TimerEntry> later;
-    while (!timers_.empty() && timers_.top().due <= clock.time + 1e-9) {
-        TimerEntry e = timers_.top();
-        timers_.pop();
-        if (e.minFrame > clock.frameCount) {
-            later.push_back(std::move(e));
-            continue;
-        }
-        if (e.call) {
-            auto& call = *e.call;
-            if (call.cancelled || call.done || !call.owner) continue;
-            call.done = true;
-            call.fn();
-        } else if (e.routine) {
-            auto& r = *e.routine;
-            if (r.stopped || r.finished) continue;
-            if (!r.owner) {
-                r.Stop();
-                continue;
-            }
-            if (r.predicate) {
-                if (!r.predicate()) {
-                    e.minFrame = clock.frameCount + 1;
-                    later.push_back(std::move(e));
-                    continue;
-                }
-                r.predicate = nullptr;
-            }
-            r.Resume();
-        }
+    // One-frame waits first: their due time is "any time", before every timed entry.
+    nextFrameRun_.swap(nextFrame_);
+    for (auto& e : nextFrameRun_) {
+        if (e.minFrame > clock.frameCount)
+            nextFrame_.push_back(std::move(e));
+        else
+            RunTimer(e);
     }
-    for (auto& e : later) timers_.push(std::move(e));
+    nextFrameRun_.clear();
+    while (!timers_.empty() && timers_.front().due <= clock.time + 1e-9) {
+        std::pop_heap(timers_.begin(), timers_.end(), std::greater<>{});
+        TimerEntry e = std::move(timers_.back());
+        timers_.pop_back();
+        if (e.minFrame > clock.frameCount)
+            timersLater_.push_back(std::move(e));
+        else
+            RunTimer(e);
+    }
+    for (auto& e : timersLater_) PushTimer(std::move(e));
+    timersLater_.clear();
     inTimers_ = false;
 }
 

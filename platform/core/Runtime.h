@@ -142,7 +142,8 @@ private:
     struct Hook {
         HookId id;
         int order;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;  // shared: a running hook may remove itself
+        bool removed = false;
     };
     struct TimerEntry {
         double due;
@@ -162,6 +163,8 @@ private:
     void RunList(std::vector<Component*>& list, int which);
     void CompactLists();
     void RunTimers();
+    void RunTimer(TimerEntry& e);
+    void PushTimer(TimerEntry e);
     void RunDestruction();
     void DestroyNow(Object* obj);
     void DestroyGameObject(GameObject* go);
@@ -185,8 +188,11 @@ private:
     std::vector<Component*> updateList_, fixedList_, lateList_;
     bool needsCompaction_ = false;
     std::vector<Ref<Component>> pendingStart_;
-    std::priority_queue<TimerEntry, std::vector<TimerEntry>, std::greater<>> timers_;
-    std::vector<Object*> destroyQueue_;
+    // Timed entries in a min-heap on (due, seq); one-frame waits in a plain queue, since their due time
+    // ("any time") sorts them before every timed entry anyway.
+    std::vector<TimerEntry> timers_, timersLater_;
+    std::vector<TimerEntry> nextFrame_, nextFrameRun_;
+    std::vector<Ref<Object>> destroyQueue_, destroyBatch_;  // references: a queued object may die first
     std::vector<DelayedDestroy> delayedDestroy_;
 
     struct SceneEntry {

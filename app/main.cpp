@@ -1,0 +1,20 @@
+// The `brambleton` program. For now it runs an empty scene headless and reports how long that took.
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/Options.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Random.h"
+
+int main(int argc, char** argv) {
+    app::ParseResult parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
+    if (parsed.exit) return parsed.exitCode;
+    app::Options& options = parsed.options;
+    if (!app::ResolveDataDir(options, app::SystemEnvironment(), std::cerr)) return 1;
+    if (options.seed) engine::Random::InitState(*options.seed);
+
+    engine::FrameDriver::Result run = engine::FrameDriver::RunHeadless(options.frames);
+    std::printf("frames: %d\nwall time: %.6f s\n", run.frames, run.wallSeconds);
+    return 0;
+}

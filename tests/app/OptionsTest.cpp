@@ -1,0 +1,151 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+struct Parsed {
+    app::ParseResult result;
+    std::string out, err;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "brambleton");
+    std::vector<const char*> argv;
+    for (auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    Parsed p;
+    p.result = app::ParseOptions(static_cast<int>(argv.size()), argv.data(), out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
+}
+
+app::EnvLookup Env(std::map<std::string, std::string> vars) {
+    return [vars](const char* name) -> std::optional<std::string> {
+        auto it = vars.find(name);
+        if (it == vars.end()) return std::nullopt;
+        return it->second;
+    };
+}
+
+TEST(OptionsTest, DefaultsWithNoArguments) {
+    Parsed p = Parse({});
+    EXPECT_FALSE(p.result.exit);
+    EXPECT_EQ(p.result.options.frames, 600);
+    EXPECT_FALSE(p.result.options.seed.has_value());
+    EXPECT_TRUE(p.result.options.dataDir.empty());
+    EXPECT_TRUE(p.err.empty());
+}
+
+TEST(OptionsTest, AcceptsEveryOptionInBothSpellings) {
+    Parsed p = Parse({"--frames", "120", "--seed=18446744073709551615", "--data-dir", "/tmp/b"});
+    ASSERT_FALSE(p.result.exit) << p.err;
+    EXPECT_EQ(p.result.options.frames, 120);
+    ASSERT_TRUE(p.result.options.seed.has_value());
+    EXPECT_EQ(*p.result.options.seed, 18446744073709551615ull);
+    EXPECT_EQ(p.result.options.dataDir, "/tmp/b");
+}
+
+TEST(OptionsTest, HelpListsEveryOptionAndExitsCleanly) {
+    for (const char* flag : {"--help", "-h"}) {
+        Parsed p = Parse({flag});
+        EXPECT_TRUE(p.result.exit);
+        EXPECT_EQ(p.result.exitCode, 0);
+        for (const char* option : {"--frames", "--seed", "--data-dir", "--help"})
+            EXPECT_NE(p.out.find(option), std::string::npos) << option << " missing from:\n" << p.out;
+        EXPECT_TRUE(p.err.empty());
+    }
+}
+
+TEST(OptionsTest, RefusesBadCommandLinesWithOneLineAndStatusTwo) {
+    const std::vector<std::vector<std::string>> cases{
+        {"--bogus"},
+        {"stray"},
+        {"--frames"},
+        {"--frames", "abc"},
+        {"--frames", "12x"},
+        {"--frames", "-5"},
+        {"--frames", "0"},
+        {"--frames", "0x10"},
+        {"--frames", "99999999999"},
+        {"--seed", "-1"},
+        {"--seed", "1.5"},
+        {"--seed", "18446744073709551616"},
+        {"--data-dir"},
+        {"--data-dir="},
+        {"--frames", "10", "--frames", "20"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (auto& a : args) shown += a + " ";
+        Parsed p = Parse(args);
+        EXPECT_TRUE(p.result.exit) << shown;
+        EXPECT_EQ(p.result.exitCode, app::kUsageError) << shown;
+        ASSERT_FALSE(p.err.empty()) << shown;
+        EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << shown << "gave: " << p.err;
+        EXPECT_TRUE(p.out.empty()) << shown;
+    }
+}
+
+TEST(OptionsTest, DefaultDataDirFollowsXdgThenHome) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/p"}}, "/x/data/brambleton"},
+        {{{"HOME", "/home/p"}}, "/home/p/.local/share/brambleton"},
+        {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/p"}}, "/home/p/.local/share/brambleton"},
+        {{{"XDG_DATA_HOME", "relative/dir"}, {"HOME", "/home/p"}}, "/home/p/.local/share/brambleton"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::DefaultDataDir(Env(c.env)), c.expected);
+}
+
+class DataDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("brambleton-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+    std::filesystem::path root;
+};
+
+TEST_F(DataDirTest, CreatesTheDefaultFolderWhenMissing) {
+    app::Options options;
+    std::ostringstream err;
+    ASSERT_TRUE(app::ResolveDataDir(options, Env({{"XDG_DATA_HOME", root.string()}}), err)) << err.str();
+    EXPECT_EQ(options.dataDir, (root / "brambleton").string());
+    EXPECT_TRUE(std::filesystem::is_directory(root / "brambleton"));
+}
+
+TEST_F(DataDirTest, KeepsAGivenFolderAndCreatesItsParents) {
+    app::Options options;
+    options.dataDir = (root / "a" / "b").string();
+    std::ostringstream err;
+    ASSERT_TRUE(app::ResolveDataDir(options, Env({{"XDG_DATA_HOME", "/nonexistent"}}), err)) << err.str();
+    EXPECT_EQ(options.dataDir, (root / "a" / "b").string());
+    EXPECT_TRUE(std::filesystem::is_directory(root / "a" / "b"));
+}
+
+TEST_F(DataDirTest, RefusesAFolderThatIsAFile) {
+    std::filesystem::create_directories(root);
+    { std::ofstream(root / "file") << "x"; }
+    app::Options options;
+    options.dataDir = (root / "file").string();
+    std::ostringstream err;
+    EXPECT_FALSE(app::ResolveDataDir(options, Env({}), err));
+    EXPECT_NE(err.str().find("data folder"), std::string::npos);
+}
+
+}  // namespace

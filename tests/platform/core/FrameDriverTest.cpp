@@ -1,0 +1,101 @@
+#include "platform/core/FrameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+struct DeltaRecorder : Component {
+    std::vector<float> deltas;
+    int quitAfter = -1;
+    void Update() override {
+        deltas.push_back(Time::unscaledDeltaTime());
+        if (quitAfter > 0 && static_cast<int>(deltas.size()) == quitAfter) Application::Quit();
+    }
+};
+
+// A clock that only moves when the driver sleeps or a frame "costs" time.
+struct FakeClock {
+    double t = 100.0;
+    double frameCost = 0.0;
+    std::vector<double> sleeps;
+    FrameDriver::Clock View() {
+        return {[this] { return t; },
+                [this](double until) {
+                    sleeps.push_back(until - t);
+                    if (until > t) t = until;
+                }};
+    }
+};
+
+using FrameDriverTest = EngineTest;
+
+TEST_F(FrameDriverTest, HeadlessRunsFixedFramesAndCountsThem) {
+    auto* rec = GameObject::Create("r")->AddComponent<DeltaRecorder>();
+    FrameDriver::Result r = FrameDriver::RunHeadless(120);
+    EXPECT_EQ(r.frames, 120);
+    EXPECT_EQ(Time::frameCount(), 120);
+    ASSERT_EQ(rec->deltas.size(), 120u);
+    for (float d : rec->deltas) EXPECT_FLOAT_EQ(d, 1.0f / 60.0f);
+    EXPECT_NEAR(Time::time(), 2.0f, 1e-4f);
+    EXPECT_GE(r.wallSeconds, 0.0);
+}
+
+TEST_F(FrameDriverTest, HeadlessStopsOnceTheApplicationQuits) {
+    auto* rec = GameObject::Create("r")->AddComponent<DeltaRecorder>();
+    rec->quitAfter = 7;
+    EXPECT_EQ(FrameDriver::RunHeadless(100).frames, 7);
+}
+
+TEST_F(FrameDriverTest, RealTimePacesAtTheTargetFrameRate) {
+    struct Case {
+        int target;
+        double expectedDelta;
+    };
+    for (Case c : {Case{-1, 1.0 / 60}, Case{60, 1.0 / 60}, Case{30, 1.0 / 30}}) {
+        Runtime::Reset();
+        Application::set_targetFrameRate(c.target);
+        auto* rec = GameObject::Create("r")->AddComponent<DeltaRecorder>();
+        FakeClock clock;
+        FrameDriver::Result r = FrameDriver::RunRealTime(10, clock.View());
+        EXPECT_EQ(r.frames, 10);
+        ASSERT_EQ(rec->deltas.size(), 10u);
+        for (float d : rec->deltas) EXPECT_NEAR(d, c.expectedDelta, 1e-6) << "target " << c.target;
+        EXPECT_NEAR(r.wallSeconds, 10 * c.expectedDelta, 1e-9);
+    }
+}
+
+TEST_F(FrameDriverTest, RealTimeMeasuresSlowFramesAndCapsThem) {
+    // A frame that takes 2 s of real time advances game time by the maximum allowed step only.
+    struct Slow : Component {
+        FakeClock* clock;
+        int n = 0;
+        void Update() override {
+            if (++n == 3) clock->t += 2.0;
+        }
+    };
+    FakeClock clock;
+    GameObject::Create("s")->AddComponent<Slow>()->clock = &clock;
+    auto* rec = GameObject::Create("r")->AddComponent<DeltaRecorder>();
+    FrameDriver::RunRealTime(5, clock.View());
+    ASSERT_EQ(rec->deltas.size(), 5u);
+    EXPECT_NEAR(rec->deltas[2], 1.0f / 60, 1e-6);
+    EXPECT_FLOAT_EQ(rec->deltas[3], Time::maximumDeltaTime());
+    EXPECT_NEAR(rec->deltas[4], 1.0f / 60, 1e-6);  // paced from now, no burst to catch up
+}
+
+TEST_F(FrameDriverTest, RealTimeStopsOnceTheApplicationQuits) {
+    auto* rec = GameObject::Create("r")->AddComponent<DeltaRecorder>();
+    rec->quitAfter = 4;
+    FakeClock clock;
+    EXPECT_EQ(FrameDriver::RunRealTime(-1, clock.View()).frames, 4);
+}
+
+}  // namespace
