@@ -1,0 +1,269 @@
+#include "platform/sdk/RemoteConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/sdk/AppAnalytics.h"
+#include "platform/sdk/SdkApp.h"
+#include "platform/tasks/Dispatcher.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kWait = 10s;  // generous bound for a worker hand-over; never a speed check
+
+class RemoteConfigTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        rc().Reset();
+        std::string tmpl = (fs::temp_directory_path() / "brambleton-rc-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir = tmpl;
+        file = dir / "remote.json";
+        Log::SetSink([this](LogLevel, std::string_view line) {
+            std::lock_guard lock(logMutex);
+            log.emplace_back(line);
+        });
+        SetWallClock([this] { return now; });
+    }
+    void TearDown() override {
+        rc().Reset();
+        SetWallClock({});
+        Log::SetSink({});
+        fs::remove_all(dir);
+        EngineTest::TearDown();
+    }
+    static RemoteConfig& rc() { return RemoteConfig::DefaultInstance(); }
+    void Publish(const std::string& json) {
+        std::ofstream(file, std::ios::trunc) << json;
+        rc().SetSourceFile(file);
+    }
+    template <class T>
+    static SdkTask<T> Done(SdkTask<T> t) {
+        EXPECT_TRUE(t.Wait(kWait));
+        return t;
+    }
+    void Defaults() {
+        Done(rc().SetDefaultsAsync({{"Starting_Coin", std::int64_t{20}}, {"DistanceReward", 25.0}}));
+    }
+    std::vector<std::string> Log() {
+        std::lock_guard lock(logMutex);
+        return log;
+    }
+
+    fs::path dir, file;
+    DateTime now = DateTime::FromParts(2026, 12, 26, 9, 0, 0);
+    std::mutex logMutex;
+    std::vector<std::string> log;
+};
+
+TEST(ConfigValueTest, ReadsAsA64BitInteger) {
+    struct Case {
+        ConfigValue::Data data;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {std::int64_t{20}, 20},
+        {25.0, 25},
+        {25.9, 25},
+        {-2.5, -2},
+        {1e30, std::numeric_limits<std::int64_t>::max()},
+        {std::int64_t{4294967321}, 4294967321},
+        {true, 1},
+        {std::string("175"), 175},
+        {std::string("12.0"), 12},
+        {std::string("x"), 0},
+        {std::monostate{}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ConfigValue(c.data, ValueSource::RemoteValue).LongValue(), c.expected);
+}
+
+TEST_F(RemoteConfigTest, WithoutAPublishedFileFetchesFailAndDefaultsApply) {
+    Defaults();
+    auto fetch = Done(rc().FetchAndActivateAsync());
+    EXPECT_TRUE(fetch.IsFaulted());
+    EXPECT_EQ(rc().Info().lastFetchStatus, LastFetchStatus::Failure);
+    EXPECT_EQ(rc().Info().lastFetchFailureReason, FetchFailureReason::Error);
+    EXPECT_EQ(rc().GetValue("Starting_Coin").LongValue(), 20);
+    EXPECT_EQ(rc().GetValue("DistanceReward").LongValue(), 25);
+    EXPECT_EQ(rc().GetValue("DistanceReward").Source(), ValueSource::DefaultValue);
+    EXPECT_EQ(rc().GetValue("Unknown").Source(), ValueSource::StaticValue);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(RemoteConfigTest, PublishedNumbersBecomeCurrentOnActivation) {
+    Defaults();
+    Publish(R"({"Starting_Coin": 35, "ZombieReward": 12.0, "Big": 4294967321})");
+    auto fetch = Done(rc().FetchAndActivateAsync());
+    EXPECT_FALSE(fetch.IsFaulted()) << fetch.Error();
+    EXPECT_TRUE(fetch.Result());
+    EXPECT_EQ(rc().GetValue("Starting_Coin").LongValue(), 35);
+    EXPECT_EQ(rc().GetValue("Starting_Coin").Source(), ValueSource::RemoteValue);
+    EXPECT_EQ(rc().GetValue("ZombieReward").LongValue(), 12);
+    EXPECT_EQ(rc().GetValue("Big").LongValue(), 4294967321);
+    EXPECT_EQ(rc().GetValue("DistanceReward").LongValue(), 25);  // not published: the default
+    EXPECT_EQ(rc().Info().lastFetchStatus, LastFetchStatus::Success);
+    EXPECT_EQ(rc().Info().fetchTime, now);
+}
+
+TEST_F(RemoteConfigTest, AKeyThatIsNotANumberKeepsItsDefault) {
+    Defaults();
+    Publish(R"({"Starting_Coin": "lots", "DistanceReward": 40})");
+    auto fetch = Done(rc().FetchAndActivateAsync());
+    EXPECT_FALSE(fetch.IsFaulted());
+    EXPECT_EQ(rc().GetValue("Starting_Coin").LongValue(), 20);
+    EXPECT_EQ(rc().GetValue("DistanceReward").LongValue(), 40);
+    auto lines = Log();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("\"Starting_Coin\""), std::string::npos) << lines[0];
+}
+
+TEST_F(RemoteConfigTest, AFileThatIsNotJsonIsAFailedFetchAndTheValuesStay) {
+    Defaults();
+    for (const char* bad : {"{\"Starting_Coin\": 35,", "[1, 2]", "not json at all"}) {
+        rc().Reset();
+        log.clear();
+        Defaults();
+        Publish(bad);
+        auto fetch = Done(rc().FetchAndActivateAsync());
+        EXPECT_TRUE(fetch.IsFaulted()) << bad;
+        EXPECT_EQ(rc().Info().lastFetchFailureReason, FetchFailureReason::Error);
+        EXPECT_EQ(rc().GetValue("Starting_Coin").LongValue(), 20);
+        auto lines = Log();
+        ASSERT_EQ(lines.size(), 1u) << bad;
+        EXPECT_NE(lines[0].find(file.string()), std::string::npos);
+    }
+}
+
+TEST_F(RemoteConfigTest, FetchesWithinTheMinimumIntervalAreThrottled) {
+    Done(rc().SetConfigSettingsAsync({0, 5000}));
+    Defaults();
+    Done(rc().FetchAndActivateAsync());  // no file: fails, but counts as an attempt
+    now = now.AddSeconds(2);
+    auto throttled = Done(rc().FetchAsync(6h));
+    EXPECT_TRUE(throttled.IsFaulted());
+    ConfigInfo info = rc().Info();
+    EXPECT_EQ(info.lastFetchStatus, LastFetchStatus::Failure);
+    EXPECT_EQ(info.lastFetchFailureReason, FetchFailureReason::Throttled);
+    EXPECT_EQ(info.throttledEndTime, now.AddSeconds(3));
+    now = now.AddSeconds(3);
+    Publish(R"({"Starting_Coin": 50})");
+    EXPECT_FALSE(Done(rc().FetchAsync(6h)).IsFaulted());
+    EXPECT_EQ(rc().GetValue("Starting_Coin").LongValue(), 20) << "fetched, not yet activated";
+    EXPECT_TRUE(Done(rc().ActivateAsync()).Result());
+    EXPECT_EQ(rc().GetValue("Starting_Coin").LongValue(), 50);
+    EXPECT_FALSE(Done(rc().ActivateAsync()).Result()) << "nothing new to activate";
+}
+
+TEST_F(RemoteConfigTest, FreshValuesAreNotFetchedAgainWithinTheCacheExpiration) {
+    Done(rc().SetConfigSettingsAsync({0, 5000}));
+    Publish(R"({"Starting_Coin": 30})");
+    Done(rc().FetchAndActivateAsync());
+    const DateTime fetchedAt = now;
+    Publish(R"({"Starting_Coin": 31})");
+    now = now.AddSeconds(5 * 3600);
+    EXPECT_FALSE(Done(rc().FetchAsync(6h)).IsFaulted());
+    EXPECT_EQ(rc().Info().fetchTime, fetchedAt);
+    EXPECT_FALSE(Done(rc().ActivateAsync()).Result());
+    EXPECT_EQ(rc().GetValue("Starting_Coin").LongValue(), 30);
+    now = now.AddSeconds(3600);
+    Done(rc().FetchAsync(6h));
+    Done(rc().ActivateAsync());
+    EXPECT_EQ(rc().GetValue("Starting_Coin").LongValue(), 31);
+}
+
+TEST_F(RemoteConfigTest, ASignalledUpdateReachesTheListenerOnTheClientsThread) {
+    Publish(R"({"ZombieReward": 5, "CostMultiplier": 175})");
+    Done(rc().FetchAndActivateAsync());
+    struct Heard {
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<ConfigUpdateEventArgs> events;
+        std::vector<std::thread::id> threads;
+    } heard;
+    rc().AddOnConfigUpdateListener([&](RemoteConfig&, const ConfigUpdateEventArgs& args) {
+        std::lock_guard lock(heard.m);
+        heard.events.push_back(args);
+        heard.threads.push_back(std::this_thread::get_id());
+        heard.cv.notify_all();
+    });
+    auto waitFor = [&](std::size_t n) {
+        std::unique_lock lock(heard.m);
+        return heard.cv.wait_for(lock, kWait, [&] { return heard.events.size() >= n; });
+    };
+
+    rc().SignalUpdate();  // nothing changed: nothing to hear
+    Publish(R"({"ZombieReward": 12, "CostMultiplier": 175})");
+    rc().SignalUpdate();
+    ASSERT_TRUE(waitFor(1));
+    {
+        std::lock_guard lock(heard.m);
+        ASSERT_EQ(heard.events.size(), 1u);
+        EXPECT_EQ(heard.events[0].error, RemoteConfigError::None);
+        EXPECT_EQ(heard.events[0].updatedKeys, std::vector<std::string>{"ZombieReward"});
+        EXPECT_NE(heard.threads[0], std::this_thread::get_id());
+    }
+    EXPECT_EQ(rc().GetValue("ZombieReward").LongValue(), 5) << "an update is fetched, not yet active";
+    Done(rc().ActivateAsync());
+    EXPECT_EQ(rc().GetValue("ZombieReward").LongValue(), 12);
+
+    Publish("{broken");
+    rc().SignalUpdate();
+    ASSERT_TRUE(waitFor(2));
+    std::lock_guard lock(heard.m);
+    EXPECT_EQ(heard.events[1].error, RemoteConfigError::ConfigUpdateMessageInvalid);
+    EXPECT_EQ(rc().GetValue("ZombieReward").LongValue(), 12);
+}
+
+TEST_F(RemoteConfigTest, MainThreadContinuationsRunInTheFrameLoopNeverInPlace) {
+    MainThreadDispatcher::Attach();
+    auto check = Done(SdkApp::CheckAndFixDependenciesAsync());
+    EXPECT_EQ(check.Result(), DependencyStatus::Available);
+    std::thread::id ranOn;
+    bool ran = false;
+    check.ContinueWithOnMainThread([&](const SdkTask<DependencyStatus>&) {
+        ran = true;
+        ranOn = std::this_thread::get_id();
+    });
+    EXPECT_FALSE(ran) << "completed already, yet handed over, not called here";
+    Frames(1);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+
+    std::atomic<bool> onWorker{false};
+    auto defaults = rc().SetDefaultsAsync({});
+    defaults.ContinueWith([&](const SdkTask<>&) { onWorker = !MainThreadDispatcher::IsMainThread(); });
+    defaults.Wait(kWait);
+    for (int i = 0; i < 1000 && !onWorker; ++i) std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(onWorker);
+}
+
+TEST(AppAnalyticsTest, SetUserIdIsRecordedAsAJsonLine) {
+    fs::path logFile = fs::temp_directory_path() / ("brambleton-app-analytics-" + std::to_string(getpid()) + ".jsonl");
+    fs::remove(logFile);
+    AppAnalytics::SetLogFile(logFile);
+    AppAnalytics::SetUserId(std::nullopt);
+    AppAnalytics::SetUserId("player-7");
+    AppAnalytics::SetLogFile({});
+    EXPECT_EQ(AppAnalytics::UserId(), "player-7");
+    std::ifstream in(logFile);
+    std::string a, b;
+    std::getline(in, a);
+    std::getline(in, b);
+    EXPECT_EQ(a, R"({"backend":"app-analytics","name":"set_user_id","parameters":{"id":null}})");
+    EXPECT_EQ(b, R"({"backend":"app-analytics","name":"set_user_id","parameters":{"id":"player-7"}})");
+    fs::remove(logFile);
+}
+
+}  // namespace
