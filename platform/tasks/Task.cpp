@@ -1,0 +1,286 @@
+#include "platform/tasks/Task.h"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/tasks/Dispatcher.h"
+
+namespace engine {
+namespace detail {
+
+namespace {
+
+void ReportFault(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        Log::Error(std::string("Unhandled exception in a task: ") + ex.what());
+    } catch (...) {
+        Log::Error("Unhandled exception in a task");
+    }
+}
+
+}  // namespace
+
+/// Owns every suspended task frame of one runtime and runs the frame-loop waits at Stage::TaskRunner.
+class TaskRunner final : public Subsystem {
+public:
+    TaskRunner() : rt_(Runtime::Current()) {
+        // Posts from other threads arrive through the same runtime's MainThreadQueue stage.
+        MainThreadDispatcher::Attach();
+        rt_.AddHook(Stage::TaskRunner, [this] { Pass(); });
+    }
+
+    ~TaskRunner() override {
+        // Frames first: their awaiters unhook themselves from the waits below.
+        while (head_) head_->self_.destroy();
+        yields_.clear();
+        waits_.clear();
+    }
+
+    static TaskRunner& Current() { return Runtime::Current().Get<TaskRunner>(); }
+
+    void Link(PromiseBase* p) {
+        p->registry_ = this;
+        p->prev_ = nullptr;
+        p->next_ = head_;
+        if (head_) head_->prev_ = p;
+        head_ = p;
+    }
+    void Unlink(PromiseBase* p) {
+        if (p->prev_) p->prev_->next_ = p->next_;
+        else head_ = p->next_;
+        if (p->next_) p->next_->prev_ = p->prev_;
+        p->prev_ = p->next_ = nullptr;
+        p->registry_ = nullptr;
+    }
+
+    enum class Kind { NextFrame, Delay, Until };
+    struct Wait {
+        Kind kind = Kind::NextFrame;
+        TaskCompletionSource<void> tcs;
+        CancellationToken token;
+        int frame = 0;          // frame counter when created
+        float elapsed = 0.0f;   // seconds of scaled time summed so far
+        float length = 0.0f;    // seconds
+        std::function<bool()> predicate;
+        bool finished = false;
+    };
+    struct YieldEntry {
+        TaskCompletionSource<void> tcs;
+        CancellationToken token;
+    };
+
+    Task<> AddYield(CancellationToken token) {
+        YieldEntry y{{}, std::move(token)};
+        Task<> t = y.tcs.GetTask();
+        yields_.push_back(std::move(y));
+        return t;
+    }
+
+    Task<> AddWait(Wait w) {
+        w.frame = rt_.clock.frameCount;
+        Task<> t = w.tcs.GetTask();
+        waits_.push_back(std::move(w));
+        return t;
+    }
+
+private:
+    void Pass() {
+        // Yields asked for while this pass runs go to the next one.
+        std::vector<YieldEntry> yields;
+        yields.swap(yields_);
+        for (auto& y : yields) {
+            if (y.token.IsCancellationRequested())
+                y.tcs.TrySetCanceled();
+            else
+                y.tcs.TrySetResult();
+        }
+        // Waits created during this pass are first looked at in the next one. A deque keeps references
+        // stable while continuations append to it.
+        const std::size_t count = waits_.size();
+        for (std::size_t i = 0; i < count; ++i) Step(waits_[i]);
+        std::erase_if(waits_, [](const Wait& w) { return w.finished; });
+    }
+
+    void Step(Wait& w) {
+        if (w.finished) return;
+        if (w.token.IsCancellationRequested()) {
+            Finish(w, std::make_exception_ptr(OperationCanceledException()));
+            return;
+        }
+        switch (w.kind) {
+            case Kind::NextFrame:
+                if (rt_.clock.frameCount == w.frame) return;
+                break;
+            case Kind::Delay:
+                if (rt_.clock.frameCount == w.frame) return;  // the creation frame does not count
+                w.elapsed += rt_.clock.deltaTime;
+                if (w.elapsed < w.length) return;
+                break;
+            case Kind::Until:
+                try {
+                    if (!w.predicate()) return;
+                } catch (...) {
+                    Finish(w, std::current_exception());
+                    return;
+                }
+                break;
+        }
+        Finish(w, nullptr);
+    }
+
+    void Finish(Wait& w, std::exception_ptr error) {
+        w.finished = true;
+        w.predicate = nullptr;
+        TaskCompletionSource<void> tcs = std::move(w.tcs);
+        if (error)
+            tcs.TrySetException(std::move(error));
+        else
+            tcs.TrySetResult();
+    }
+
+    Runtime& rt_;
+    PromiseBase* head_ = nullptr;
+    std::vector<YieldEntry> yields_;
+    std::deque<Wait> waits_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Task state
+
+TaskStateBase::~TaskStateBase() {
+    if (status == TaskStatus::Faulted && !observed) ReportFault(error);
+}
+
+void TaskStateBase::SetError(std::exception_ptr e) {
+    error = std::move(e);
+    canceled = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const OperationCanceledException&) {
+        canceled = true;
+    } catch (...) {
+    }
+}
+
+void TaskStateBase::Complete() {
+    status = !error ? TaskStatus::Succeeded : canceled ? TaskStatus::Canceled : TaskStatus::Faulted;
+    if (status == TaskStatus::Faulted && forgotten) ReportFault(error);
+}
+
+std::coroutine_handle<> TaskStateBase::ResumeWaiters() {
+    // One at a time: a resumed waiter may end another waiter's frame, which then leaves the list.
+    while (!waiters.empty()) {
+        Waiter w = waiters.front();
+        waiters.erase(waiters.begin());
+        if (waiters.empty()) return w.handle;
+        w.handle.resume();
+    }
+    return std::noop_coroutine();
+}
+
+void TaskStateBase::CompleteAndResume(std::shared_ptr<TaskStateBase> st) {
+    st->Complete();
+    st->ResumeWaiters().resume();
+}
+
+void TaskStateBase::RemoveWaiter(std::coroutine_handle<> h) {
+    auto it = std::find_if(waiters.begin(), waiters.end(), [&](const Waiter& w) { return w.handle == h; });
+    if (it != waiters.end()) waiters.erase(it);
+}
+
+void TaskStateBase::Abandon() {
+    abandoned = true;
+    while (!waiters.empty()) {
+        Waiter w = waiters.back();
+        waiters.pop_back();
+        if (w.isTask) w.handle.destroy();
+    }
+}
+
+void TaskStateBase::Forget() {
+    forgotten = true;
+    observed = true;
+    if (status == TaskStatus::Faulted) ReportFault(error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+void PromiseBase::Attach(std::coroutine_handle<> self, std::shared_ptr<TaskStateBase> state) {
+    self_ = self;
+    state_ = std::move(state);
+    TaskRunner::Current().Link(this);
+}
+
+PromiseBase::~PromiseBase() {
+    if (registry_) registry_->Unlink(this);
+    if (state_ && !state_->done()) state_->Abandon();
+}
+
+std::coroutine_handle<> FinishFrame(PromiseBase& promise) noexcept {
+    std::shared_ptr<TaskStateBase> st = promise.state_;
+    std::coroutine_handle<> self = promise.self_;
+    st->Complete();
+    self.destroy();  // the promise is gone from here on
+    return st->ResumeWaiters();
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------------------------------------
+// Waits
+
+namespace {
+Task<> Canceled() {
+    TaskCompletionSource<void> tcs;
+    tcs.TrySetCanceled();
+    return tcs.GetTask();
+}
+}  // namespace
+
+Task<> Tasks::FromCanceled() { return Canceled(); }
+
+Task<> Tasks::Yield(CancellationToken token) {
+    if (token.IsCancellationRequested()) return Canceled();
+    return detail::TaskRunner::Current().AddYield(std::move(token));
+}
+
+Task<> Tasks::NextFrame(CancellationToken token) {
+    if (token.IsCancellationRequested()) return Canceled();
+    detail::TaskRunner::Wait w;
+    w.kind = detail::TaskRunner::Kind::NextFrame;
+    w.token = std::move(token);
+    return detail::TaskRunner::Current().AddWait(std::move(w));
+}
+
+Task<> Tasks::Delay(int milliseconds, CancellationToken token) {
+    if (milliseconds < 0) throw std::invalid_argument("Delay must not be negative");
+    return DelaySeconds(static_cast<float>(milliseconds) / 1000.0f, std::move(token));
+}
+
+Task<> Tasks::DelaySeconds(float seconds, CancellationToken token) {
+    if (!(seconds >= 0.0f)) throw std::invalid_argument("Delay must not be negative");
+    if (token.IsCancellationRequested()) return Canceled();
+    detail::TaskRunner::Wait w;
+    w.kind = detail::TaskRunner::Kind::Delay;
+    w.token = std::move(token);
+    w.length = seconds;
+    return detail::TaskRunner::Current().AddWait(std::move(w));
+}
+
+Task<> Tasks::WaitUntil(std::function<bool()> predicate, CancellationToken token) {
+    if (!predicate) throw std::invalid_argument("WaitUntil needs a predicate");
+    if (token.IsCancellationRequested()) return Canceled();
+    detail::TaskRunner::Wait w;
+    w.kind = detail::TaskRunner::Kind::Until;
+    w.token = std::move(token);
+    w.predicate = std::move(predicate);
+    return detail::TaskRunner::Current().AddWait(std::move(w));
+}
+
+}  // namespace engine
