@@ -53,6 +53,7 @@ TEST_F(SingletonTest, KindsRegisterApart) {
     EXPECT_NE(static_cast<Component*>(priced), static_cast<Component*>(other));
     EXPECT_EQ(other->gameObject()->name(), "OtherManager");
     EXPECT_EQ(PricedManager::Instance(), priced);
+    EXPECT_EQ(Managers::EventManager::Instance()->gameObject()->name(), "EventManager") << "short type name";
 }
 
 TEST_F(SingletonTest, SceneCopyRunsItsCreationWorkOnceAndIsGoneAfterTheFrame) {
