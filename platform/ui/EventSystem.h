@@ -1,0 +1,72 @@
+#pragma once
+// Pointer input for screen-space UI. An input source reports presses, moves and releases at
+// screen points (pixels, origin bottom-left); the event system finds the top-most raycast target
+// under the point and delivers the event to the first object, from the target up its parents,
+// that has a receiver for it. Canvas groups that do not block raycasts let presses through.
+
+#include "platform/core/Runtime.h"
+
+namespace engine {
+
+struct PointerEventData {
+    int pointerId = 0;
+    Vector2 position;       // current screen point
+    Vector2 pressPosition;  // where the press began
+    Vector2 delta;          // movement since the last event
+    GameObject* pointerCurrentRaycast = nullptr;  // top-most target under the point
+    GameObject* pointerPress = nullptr;           // object that took the press
+};
+
+class IPointerDownHandler {
+public:
+    virtual ~IPointerDownHandler() = default;
+    virtual void OnPointerDown(const PointerEventData& data) = 0;
+};
+class IPointerUpHandler {
+public:
+    virtual ~IPointerUpHandler() = default;
+    virtual void OnPointerUp(const PointerEventData& data) = 0;
+};
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEventData& data) = 0;
+};
+class IDragHandler {
+public:
+    virtual ~IDragHandler() = default;
+    virtual void OnDrag(const PointerEventData& data) = 0;
+};
+
+class EventSystem final : public Subsystem {
+public:
+    static EventSystem& Current() { return Runtime::Current().Get<EventSystem>(); }
+
+    /// The top-most enabled raycast-target graphic under the point whose canvas is enabled and
+    /// whose canvas groups block raycasts, or null.
+    GameObject* RaycastTopmost(Vector2 screenPoint) const;
+
+    /// A press; returns the object that took it (a down receiver, else a click receiver), or null.
+    GameObject* PointerDown(Vector2 screenPoint, int pointerId = 0);
+    /// A move; while pressed, the drag receiver found at the press gets OnDrag.
+    void PointerMove(Vector2 screenPoint, int pointerId = 0);
+    /// A release; the click fires when the press and release reach the same click receiver.
+    void PointerUp(Vector2 screenPoint, int pointerId = 0);
+    /// Press and release at one point.
+    void Click(Vector2 screenPoint, int pointerId = 0) {
+        PointerDown(screenPoint, pointerId);
+        PointerUp(screenPoint, pointerId);
+    }
+
+    /// Last reported pointer position and press state.
+    Vector2 pointerPosition() const { return position_; }
+    bool pointerPressed() const { return pressed_; }
+
+private:
+    Vector2 position_;
+    bool pressed_ = false;
+    PointerEventData data_;
+    Ref<GameObject> press_, click_, drag_;
+};
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "platform/ui/Joystick.h"
+
+using namespace engine;
+
+namespace {
+
+using ui_test::UiTest;
+
+struct PressRecorder : Component, IPointerDownHandler, IPointerUpHandler {
+    std::vector<std::string>* log = nullptr;
+    void OnPointerDown(const PointerEventData&) override { log->push_back(gameObject()->name() + ":down"); }
+    void OnPointerUp(const PointerEventData&) override { log->push_back(gameObject()->name() + ":up"); }
+};
+
+class PointerTest : public UiTest {
+protected:
+    // An image that takes the pointer, with a press recorder and a button that logs clicks.
+    GameObject* Target(const char* name, Vector2 center, Vector2 size, Transform* parent = nullptr) {
+        auto* rt = Widget(name, center, size, parent);
+        rt->gameObject()->AddComponent<Image>();
+        rt->gameObject()->AddComponent<PressRecorder>()->log = &log;
+        auto* b = rt->gameObject()->AddComponent<Button>();
+        std::string who = name;
+        b->onClick.AddListener([this, who] { log.push_back(who + ":click"); });
+        return rt->gameObject();
+    }
+    EventSystem& events() { return EventSystem::Current(); }
+    std::vector<std::string> log;
+};
+
+TEST_F(PointerTest, PressGoesToTheTopMostTargetUnderThePoint) {
+    Target("Back", {960, 540}, {400, 400});
+    Target("Front", {960, 540}, {100, 100});  // later sibling: drawn on top
+    events().Click({960, 540});
+    EXPECT_EQ(log, (std::vector<std::string>{"Front:down", "Front:up", "Front:click"}));
+    log.clear();
+    events().Click({1100, 540});  // outside Front, inside Back
+    EXPECT_EQ(log, (std::vector<std::string>{"Back:down", "Back:up", "Back:click"}));
+    log.clear();
+    events().Click({10, 10});
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PointerTest, ChildrenDrawOverParentsAndHigherCanvasesOverLower) {
+    GameObject* parent = Target("Parent", {960, 540}, {400, 400});
+    Target("Child", {960, 540}, {100, 100}, parent->transform());
+    Target("Sibling", {300, 300}, {100, 100});
+    events().Click({960, 540});
+    EXPECT_EQ(log.front(), "Child:down");
+
+    auto* popupCanvas = GameObject::Create("Popup");
+    popupCanvas->AddComponent<RectTransform>();
+    popupCanvas->AddComponent<Canvas>()->sortingOrder = 5;
+    Target("Popup", {960, 540}, {300, 300}, popupCanvas->transform());
+    log.clear();
+    events().Click({960, 540});
+    EXPECT_EQ(log.front(), "Popup:down");
+}
+
+TEST_F(PointerTest, GroupsThatDoNotBlockRaycastsLetThePressThrough) {
+    Target("Hud", {960, 540}, {400, 400});
+    auto* screen = Widget("FailScreen", {960, 540}, {1920, 1080});
+    auto* group = screen->gameObject()->AddComponent<CanvasGroup>();
+    Target("Retry", {960, 540}, {200, 200}, screen->transform());
+
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    events().Click({960, 540});
+    EXPECT_EQ(log.front(), "Hud:down") << "the hidden screen is skipped";
+
+    group->blocksRaycasts = true;
+    log.clear();
+    events().Click({960, 540});
+    EXPECT_EQ(log, (std::vector<std::string>{"Retry:down", "Retry:up"}))
+        << "hit but not interactable: the button ignores the click";
+}
+
+TEST_F(PointerTest, NonTargetsInactiveObjectsAndDisabledCanvasesAreSkipped) {
+    Target("Back", {960, 540}, {400, 400});
+    GameObject* front = Target("Front", {960, 540}, {100, 100});
+    front->GetComponent<Image>()->raycastTarget = false;
+    events().Click({960, 540});
+    EXPECT_EQ(log.front(), "Back:down");
+
+    front->GetComponent<Image>()->raycastTarget = true;
+    front->SetActive(false);
+    log.clear();
+    events().Click({960, 540});
+    EXPECT_EQ(log.front(), "Back:down");
+
+    canvas->set_enabled(false);
+    log.clear();
+    events().Click({960, 540});
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PointerTest, PressIsDeliveredUpTheParentsToTheFirstReceiver) {
+    auto* buttonRt = Widget("Button", {960, 540}, {200, 100});
+    buttonRt->gameObject()->AddComponent<PressRecorder>()->log = &log;
+    auto* label = Widget("Label", {960, 540}, {200, 100}, buttonRt->transform());
+    label->gameObject()->AddComponent<Text>()->text = "PLAY";
+    GameObject* took = events().PointerDown({960, 540});
+    EXPECT_EQ(took, buttonRt->gameObject());
+    EXPECT_EQ(log, (std::vector<std::string>{"Button:down"}));
+    events().PointerUp({960, 540});
+}
+
+TEST_F(PointerTest, ReleaseElsewhereIsNoClick) {
+    Target("A", {500, 500}, {100, 100});
+    Target("B", {1500, 500}, {100, 100});
+    events().PointerDown({500, 500});
+    events().PointerUp({1500, 500});
+    EXPECT_EQ(log, (std::vector<std::string>{"A:down", "A:up"}));
+}
+
+TEST_F(PointerTest, JoystickFollowsTheDragAndRecentresOnRelease) {
+    auto* bg = Widget("Joystick", {300, 300}, {200, 200});
+    bg->gameObject()->AddComponent<Image>();
+    auto* stick = bg->gameObject()->AddComponent<Joystick>();
+    auto* knob = Widget("Knob", {300, 300}, {80, 80}, bg->transform());
+    stick->handle = knob;
+    EXPECT_FLOAT_EQ(stick->radius(), 100);
+
+    events().PointerDown({350, 300});
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.5f);
+    EXPECT_FLOAT_EQ(stick->Vertical(), 0.0f);
+    events().PointerMove({300, 500});  // past the rim: clamped to the unit disc
+    EXPECT_FLOAT_EQ(stick->Horizontal(), 0.0f);
+    EXPECT_FLOAT_EQ(stick->Vertical(), 1.0f);
+    EXPECT_EQ(knob->anchoredPosition(), (Vector2{0, 100}));
+    events().PointerUp({300, 500});
+    EXPECT_EQ(stick->Direction(), Vector2::zero());
+    EXPECT_EQ(knob->anchoredPosition(), Vector2::zero());
+}
+
+TEST_F(PointerTest, JoystickInputSetDirectlyIsShapedAndClamped) {
+    auto* bg = Widget("Joystick", {300, 300}, {200, 200});
+    auto* stick = bg->gameObject()->AddComponent<Joystick>();
+    struct Case {
+        float deadZone;
+        AxisOptions axes;
+        Vector2 in, out;
+    } cases[] = {
+        {0, AxisOptions::Both, {0.3f, -0.4f}, {0.3f, -0.4f}},
+        {0, AxisOptions::Both, {3, 4}, {0.6f, 0.8f}},
+        {0.2f, AxisOptions::Both, {0.1f, 0.1f}, {0, 0}},
+        {0, AxisOptions::Horizontal, {0.5f, 0.5f}, {0.5f, 0}},
+        {0, AxisOptions::Vertical, {0.5f, 0.5f}, {0, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        stick->deadZone = c.deadZone;
+        stick->axisOptions = c.axes;
+        stick->SetInput(c.in);
+        EXPECT_NEAR(stick->Horizontal(), c.out.x, 1e-5f);
+        EXPECT_NEAR(stick->Vertical(), c.out.y, 1e-5f);
+    }
+    stick->axisOptions = AxisOptions::Both;
+    stick->handleRange = 0.5f;
+    stick->SetInput({1, 0});
+    EXPECT_EQ(stick->knobOffset(), (Vector2{50, 0}));
+    stick->set_enabled(false);
+    EXPECT_EQ(stick->Direction(), Vector2::zero());
+}
+
+TEST_F(PointerTest, ReceiverThatHidesTheTargetOnPressEndsTheGestureQuietly) {
+    struct Hider : Component, IPointerDownHandler {
+        void OnPointerDown(const PointerEventData&) override { gameObject()->SetActive(false); }
+    };
+    auto* rt = Widget("Start", {960, 540}, {200, 100});
+    rt->gameObject()->AddComponent<Image>();
+    rt->gameObject()->AddComponent<Hider>();
+    auto* b = rt->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    events().Click({960, 540});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(events().pointerPressed());
+    EXPECT_EQ(events().pointerPosition(), (Vector2{960, 540}));
+}
+
+}  // namespace
