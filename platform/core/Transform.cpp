@@ -7,7 +7,14 @@ namespace engine {
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
+namespace {
+std::uint64_t g_transformChanges = 0;
+}  // namespace
+
+std::uint64_t Transform::changeCount() { return g_transformChanges; }
+
 void Transform::MarkDirty() {
+    ++g_transformChanges;
     hasChanged = true;
     ++version_;
     dirty_ = true;

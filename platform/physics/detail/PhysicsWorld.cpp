@@ -1,0 +1,482 @@
+#include "platform/physics/detail/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+
+constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr float kSleepLinear = 0.1f;   // units per second
+constexpr float kSleepAngular = 0.1f;  // radians per second
+
+// The engine averages the two surfaces' coefficients; Bullet would multiply them.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+
+Collider* ColliderOf(const btBroadphaseProxy* p) {
+    return static_cast<Collider*>(static_cast<const btCollisionObject*>(p->m_clientObject)->getUserPointer());
+}
+
+/// Skips pairs of static or kinematic objects and pairs of layers set not to collide.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsWorld* w) : world_(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        Collider* c0 = ColliderOf(p0);
+        Collider* c1 = ColliderOf(p1);
+        if (c0 && c1) {
+            int l0 = c0->gameObject()->layer & 31, l1 = c1->gameObject()->layer & 31;
+            if (!((world_->layerCollisionMask[l0] >> l1) & 1u)) return false;
+        }
+        return true;
+    }
+
+private:
+    const PhysicsWorld* world_;
+};
+
+float FrictionOf(const Collider* c) {
+    const auto& m = c->sharedMaterial();
+    return m ? m->dynamicFriction : 0.6f;
+}
+float BouncinessOf(const Collider* c) {
+    const auto& m = c->sharedMaterial();
+    return m ? m->bounciness : 0.0f;
+}
+
+float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+Vector3 ClampMagnitude(Vector3 v, float max) {
+    float m2 = v.sqrMagnitude();
+    if (max >= 0 && m2 > max * max) return v * (max / std::sqrt(m2));
+    return v;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(btVector3(0, 0, 0));  // gravity is applied per body before each step
+    world_->setForceUpdateAllAabbs(false);   // static colliders are refreshed only when they move
+    filter_ = std::make_unique<PairFilter>(this);
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    for (auto& m : layerCollisionMask) m = ~0u;
+    nodeStack_.reserve(256);
+    gathered_.reserve(64);
+    candidates_.reserve(256);
+    rebuildScratch_.reserve(8);
+    Runtime* rt = &Runtime::Current();
+    hook_ = rt->AddHook(Stage::PhysicsStep, [this, rt] { Simulate(rt->clock.fixedDeltaTime); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects normally leave before the runtime drops its subsystems; whatever is left is cut loose.
+    for (auto& cs : colliders_) {
+        if (cs->live && !cs->body) world_->removeCollisionObject(cs->live);
+        cs->collider->slot_ = nullptr;
+        cs->collider->world_ = nullptr;
+    }
+    for (auto& bs : bodies_) {
+        if (bs->inWorld) world_->removeRigidBody(bs->body.get());
+        bs->rb->slot_ = nullptr;
+        bs->rb->world_ = nullptr;
+    }
+    colliders_.clear();
+    bodies_.clear();
+    meshes_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void PhysicsWorld::Register(Collider* c) {
+    if (c->slot_) return;
+    auto slot = std::make_unique<ColliderSlot>();
+    slot->collider = c;
+    slot->index = static_cast<int>(colliders_.size());
+    c->slot_ = slot.get();
+    c->world_ = this;
+    colliders_.push_back(std::move(slot));
+    MarkDirty(c->gameObject());
+}
+
+void PhysicsWorld::Unregister(Collider* c, bool destroying) {
+    ColliderSlot* cs = c->slot_;
+    if (!cs) return;
+    if (BodySlot* bs = cs->body) {
+        if (bs->inWorld) {
+            world_->removeRigidBody(bs->body.get());
+            bs->inWorld = false;
+        }
+        bs->body->setCollisionShape(&emptyShape_);
+        bs->body->setUserPointer(nullptr);
+        bs->shapeSlot = nullptr;
+    } else if (cs->live) {
+        world_->removeCollisionObject(cs->live);
+    }
+    int idx = cs->index;
+    if (!destroying) MarkDirty(c->gameObject());
+    colliders_[idx] = std::move(colliders_.back());
+    colliders_[idx]->index = idx;
+    colliders_.pop_back();
+    c->slot_ = nullptr;
+    c->world_ = nullptr;
+}
+
+void PhysicsWorld::Register(Rigidbody* rb) {
+    if (rb->slot_) return;
+    auto slot = std::make_unique<BodySlot>();
+    slot->rb = rb;
+    slot->index = static_cast<int>(bodies_.size());
+    rb->slot_ = slot.get();
+    rb->world_ = this;
+    bodies_.push_back(std::move(slot));
+    MarkDirty(rb->gameObject());
+}
+
+void PhysicsWorld::Unregister(Rigidbody* rb, bool destroying) {
+    BodySlot* bs = rb->slot_;
+    if (!bs) return;
+    if (bs->inWorld) world_->removeRigidBody(bs->body.get());
+    if (ColliderSlot* cs = bs->shapeSlot) {
+        cs->body = nullptr;
+        cs->live = nullptr;
+    }
+    int idx = bs->index;
+    if (!destroying) MarkDirty(rb->gameObject());
+    bodies_[idx] = std::move(bodies_.back());
+    bodies_[idx]->index = idx;
+    bodies_.pop_back();
+    rb->slot_ = nullptr;
+    rb->world_ = nullptr;
+}
+
+void PhysicsWorld::MarkDirty(GameObject* go) {
+    if (go) pending_.emplace_back(go);
+}
+
+void PhysicsWorld::ProcessPending() {
+    while (!pending_.empty()) {
+        work_.swap(pending_);
+        for (auto& ref : work_)
+            if (GameObject* go = ref.get()) Rebuild(go);
+        work_.clear();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building Bullet objects
+
+btBvhTriangleMeshShape* PhysicsWorld::MeshShape(const std::shared_ptr<Mesh>& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end() && it->second.vertexData == mesh->vertices.data() &&
+        it->second.vertexCount == mesh->vertices.size() && it->second.indexCount == mesh->indices.size())
+        return it->second.shape.get();
+    MeshEntry e;
+    e.mesh = mesh;
+    e.vertexData = mesh->vertices.data();
+    e.vertexCount = mesh->vertices.size();
+    e.indexCount = mesh->indices.size();
+    btIndexedMesh im;
+    im.m_numTriangles = mesh->triangleCount();
+    im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
+    im.m_triangleIndexStride = 3 * sizeof(std::uint32_t);
+    im.m_numVertices = static_cast<int>(mesh->vertices.size());
+    im.m_vertexBase = reinterpret_cast<const unsigned char*>(mesh->vertices.data());
+    im.m_vertexStride = sizeof(Vector3);
+    im.m_indexType = PHY_INTEGER;
+    im.m_vertexType = PHY_FLOAT;
+    e.arrays = std::make_unique<btTriangleIndexVertexArray>();
+    e.arrays->addIndexedMesh(im, PHY_INTEGER);
+    e.shape = std::make_unique<btBvhTriangleMeshShape>(e.arrays.get(), true, true);
+    auto* shape = e.shape.get();
+    meshes_[mesh.get()] = std::move(e);
+    return shape;
+}
+
+void PhysicsWorld::BuildShape(ColliderSlot& cs, Vector3 scale) {
+    Collider* c = cs.collider;
+    cs.shape.reset();
+    cs.scale = scale;
+    cs.center = {};
+    Vector3 a = Abs(scale);
+    if (auto* s = dynamic_cast<SphereCollider*>(c)) {
+        float r = std::max(std::fabs(s->radius()) * MaxAbs(scale), 1e-4f);
+        cs.shape = std::make_unique<btSphereShape>(r);
+        cs.center = Vector3::Scale(s->center(), scale);
+    } else if (auto* b = dynamic_cast<BoxCollider*>(c)) {
+        Vector3 half = Vector3::Max(Vector3::Scale(Abs(b->size()), a) * 0.5f, Vector3{1e-4f, 1e-4f, 1e-4f});
+        auto box = std::make_unique<btBoxShape>(ToBt(half));
+        box->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
+        cs.shape = std::move(box);
+        cs.center = Vector3::Scale(b->center(), scale);
+    } else if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
+        int axis = std::clamp(k->direction(), 0, 2);
+        float radial = axis == 0 ? std::max(a.y, a.z) : axis == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
+        float r = std::max(std::fabs(k->radius()) * radial, 1e-4f);
+        float h = std::fabs(k->height()) * a[axis];
+        float cylinder = std::max(h - 2.0f * r, 0.0f);
+        if (axis == 0)
+            cs.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+        else if (axis == 1)
+            cs.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+        else
+            cs.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        cs.center = Vector3::Scale(k->center(), scale);
+    } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
+        const auto& mesh = m->sharedMesh();
+        if (mesh && mesh->triangleCount() > 0 && !mesh->vertices.empty())
+            cs.shape = std::make_unique<btScaledBvhTriangleMeshShape>(MeshShape(mesh), ToBt(scale));
+    }
+}
+
+void PhysicsWorld::Rebuild(GameObject* go) {
+    BodySlot* bs = nullptr;
+    if (auto* rb = go->GetComponent<Rigidbody>()) bs = rb->slot_;
+    auto& slots = rebuildScratch_;
+    slots.clear();
+    for (auto& comp : go->components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_) slots.push_back(c->slot_);
+
+    if (bs && bs->inWorld) {
+        world_->removeRigidBody(bs->body.get());
+        bs->inWorld = false;
+    }
+    for (ColliderSlot* cs : slots) {
+        if (!cs->body && cs->live) world_->removeCollisionObject(cs->live);
+        cs->live = nullptr;
+        cs->body = nullptr;
+    }
+    if (bs) bs->shapeSlot = nullptr;
+
+    Transform* t = go->transform();
+    const Vector3 pos = t->position();
+    const Quaternion rot = t->rotation();
+    const Vector3 scale = t->lossyScale();
+    const std::uint32_t version = t->version();
+    for (ColliderSlot* cs : slots) BuildShape(*cs, scale);
+
+    if (bs) {
+        Rigidbody& rb = *bs->rb;
+        const bool kinematic = rb.isKinematic_;
+        ColliderSlot* shapeSlot = nullptr;
+        for (int pass = 0; pass < 2 && !shapeSlot; ++pass)
+            for (ColliderSlot* cs : slots) {
+                if (!cs->shape) continue;
+                if (!kinematic && !cs->shape->isConvex()) continue;  // Bullet moves only convex shapes
+                if (pass == 0 && cs->collider->isTrigger()) continue;
+                shapeSlot = cs;
+                break;
+            }
+        btCollisionShape* shape = shapeSlot ? shapeSlot->shape.get() : &emptyShape_;
+        const float mass = kinematic ? 0.0f : std::max(rb.mass_, 1e-6f);
+        btVector3 inertia(0, 0, 0);
+        if (!kinematic) {
+            if (shapeSlot)
+                shape->calculateLocalInertia(mass, inertia);
+            else
+                inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a sphere of radius 0.5
+        }
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+        bs->center = shapeSlot ? shapeSlot->center : Vector3{};
+        info.m_startWorldTransform = btTransform(ToBt(rot), ToBt(pos + rot * bs->center));
+        info.m_friction = shapeSlot ? FrictionOf(shapeSlot->collider) : 0.6f;
+        info.m_restitution = shapeSlot ? BouncinessOf(shapeSlot->collider) : 0.0f;
+        info.m_linearSleepingThreshold = kSleepLinear;
+        info.m_angularSleepingThreshold = kSleepAngular;
+        bs->body = std::make_unique<btRigidBody>(info);
+        btRigidBody& body = *bs->body;
+        int flags = body.getCollisionFlags();
+        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (shapeSlot && shapeSlot->collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        body.setCollisionFlags(flags);
+        if (kinematic) body.setActivationState(DISABLE_DEACTIVATION);
+        body.setUserPointer(shapeSlot ? shapeSlot->collider : nullptr);
+        ApplyConstraints(*bs);
+        if (!kinematic) {
+            body.setLinearVelocity(ToBt(rb.velocity_));
+            body.setAngularVelocity(ToBt(rb.angularVelocity_));
+        }
+        if (kinematic)
+            world_->addRigidBody(&body, kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
+        else
+            world_->addRigidBody(&body, kDynamicGroup, btBroadphaseProxy::AllFilter);
+        bs->inWorld = true;
+        bs->version = version;
+        bs->shapeSlot = shapeSlot;
+        if (shapeSlot) {
+            shapeSlot->body = bs;
+            shapeSlot->live = &body;
+            shapeSlot->version = version;
+        }
+    }
+
+    for (ColliderSlot* cs : slots) {
+        if (cs->body || !cs->shape) continue;
+        auto obj = std::make_unique<btCollisionObject>();
+        obj->setCollisionShape(cs->shape.get());
+        obj->setWorldTransform(btTransform(ToBt(rot), ToBt(pos + rot * cs->center)));
+        obj->setUserPointer(cs->collider);
+        obj->setFriction(FrictionOf(cs->collider));
+        obj->setRestitution(BouncinessOf(cs->collider));
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (cs->collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        obj->setCollisionFlags(flags);
+        obj->setActivationState(ISLAND_SLEEPING);
+        if (bs && bs->body) obj->setIgnoreCollisionCheck(bs->body.get(), true);  // the body's own extra shapes
+        world_->addCollisionObject(obj.get(), kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
+        cs->live = obj.get();
+        cs->object = std::move(obj);
+        cs->version = version;
+    }
+}
+
+void PhysicsWorld::ApplyConstraints(BodySlot& bs) {
+    if (!bs.body) return;
+    const RigidbodyConstraints c = bs.rb->constraints_;
+    using RC = RigidbodyConstraints;
+    bs.body->setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0 : 1, HasFlag(c, RC::FreezePositionY) ? 0 : 1,
+                                       HasFlag(c, RC::FreezePositionZ) ? 0 : 1));
+    bs.body->setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0 : 1,
+                                        HasFlag(c, RC::FreezeRotationY) ? 0 : 1,
+                                        HasFlag(c, RC::FreezeRotationZ) ? 0 : 1));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sync, step, write-back
+
+void PhysicsWorld::PushPose(ColliderSlot& cs) {
+    Transform* t = cs.collider->transform();
+    const std::uint32_t v = t->version();
+    if (v == cs.version) return;
+    cs.version = v;
+    if (t->lossyScale() != cs.scale) {
+        MarkDirty(cs.collider->gameObject());
+        return;
+    }
+    const Quaternion r = t->rotation();
+    cs.live->setWorldTransform(btTransform(ToBt(r), ToBt(t->position() + r * cs.center)));
+    world_->updateSingleAabb(cs.live);
+}
+
+void PhysicsWorld::PushPose(BodySlot& bs) {
+    Transform* t = bs.rb->transform();
+    const std::uint32_t v = t->version();
+    if (v == bs.version) return;
+    bs.version = v;
+    if (bs.shapeSlot && t->lossyScale() != bs.shapeSlot->scale) {
+        MarkDirty(bs.rb->gameObject());
+        return;
+    }
+    const Quaternion r = t->rotation();
+    btTransform pose(ToBt(r), ToBt(t->position() + r * bs.center));
+    btRigidBody& body = *bs.body;
+    body.setWorldTransform(pose);
+    if (!bs.rb->isKinematic_) {
+        body.setInterpolationWorldTransform(pose);
+        body.updateInertiaTensor();
+        body.activate(true);
+    }
+    world_->updateSingleAabb(&body);
+}
+
+void PhysicsWorld::Sync() {
+    ProcessPending();
+    const std::uint64_t changes = Transform::changeCount();
+    if (changes == syncedChanges_) return;
+    for (auto& cs : colliders_)
+        if (!cs->body && cs->live) PushPose(*cs);
+    for (auto& bs : bodies_)
+        if (bs->inWorld) PushPose(*bs);
+    ProcessPending();  // objects whose scale changed
+    syncedChanges_ = Transform::changeCount();
+}
+
+void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
+    Rigidbody& rb = *bs.rb;
+    const bool pendingChange = rb.wake_ || rb.linearAccel_ != Vector3{} || rb.linearDelta_ != Vector3{} ||
+                               rb.torque_ != Vector3{} || rb.angularAccel_ != Vector3{} ||
+                               rb.angularImpulse_ != Vector3{} || rb.angularDelta_ != Vector3{};
+    auto clear = [&] {
+        rb.wake_ = false;
+        rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ = rb.angularDelta_ = {};
+    };
+    if (!bs.inWorld || rb.isKinematic_) {
+        clear();
+        return;
+    }
+    btRigidBody& body = *bs.body;
+    if (!pendingChange && !body.isActive()) return;
+    if (pendingChange) body.activate(true);
+
+    Vector3 v = rb.velocity_;
+    Vector3 w = rb.angularVelocity_;
+    v += (rb.linearAccel_ + (rb.useGravity_ ? gravity : Vector3{})) * dt + rb.linearDelta_;
+    const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
+    w += FromBt(invInertia * ToBt(rb.torque_ * dt + rb.angularImpulse_)) + rb.angularAccel_ * dt + rb.angularDelta_;
+    v *= std::max(0.0f, 1.0f - rb.drag_ * dt);
+    w *= std::max(0.0f, 1.0f - rb.angularDrag_ * dt);
+    const btVector3& lf = body.getLinearFactor();
+    const btVector3& af = body.getAngularFactor();
+    v = Vector3::Scale(v, FromBt(lf));
+    w = Vector3::Scale(w, FromBt(af));
+    w = ClampMagnitude(w, rb.maxAngularVelocity());
+    rb.velocity_ = v;
+    rb.angularVelocity_ = w;
+    body.setLinearVelocity(ToBt(v));
+    body.setAngularVelocity(ToBt(w));
+    clear();
+}
+
+void PhysicsWorld::PostStep(BodySlot& bs) {
+    Rigidbody& rb = *bs.rb;
+    if (!bs.inWorld || rb.isKinematic_) return;
+    btRigidBody& body = *bs.body;
+    rb.velocity_ = FromBt(body.getLinearVelocity());
+    Vector3 w = FromBt(body.getAngularVelocity());
+    Vector3 clamped = ClampMagnitude(w, rb.maxAngularVelocity());
+    if (clamped != w) body.setAngularVelocity(ToBt(clamped));
+    rb.angularVelocity_ = clamped;
+    if (!body.isActive()) return;
+    const btTransform& tr = body.getWorldTransform();
+    const Quaternion r = FromBt(tr.getRotation());
+    Transform* t = rb.transform();
+    t->SetPositionAndRotation(FromBt(tr.getOrigin()) - r * bs.center, r);
+    bs.version = t->version();
+}
+
+void PhysicsWorld::Simulate(float dt) {
+    if (dt <= 0) return;
+    Sync();
+    for (auto& cs : colliders_) {
+        if (!cs->live || !cs->collider->sharedMaterial()) continue;
+        cs->live->setFriction(FrictionOf(cs->collider));
+        cs->live->setRestitution(BouncinessOf(cs->collider));
+    }
+    for (auto& bs : bodies_) PreStep(*bs, dt);
+    world_->stepSimulation(dt, 0, dt);
+    // Gather, then write back: no engine code runs inside the Bullet step.
+    for (auto& bs : bodies_) PostStep(*bs);
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,142 @@
+#pragma once
+// The Bullet side of the physics module (internal: only platform/physics .cpp files include this).
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Runtime.h"
+#include "platform/physics/Physics.h"
+
+namespace engine::detail {
+
+struct BodySlot;
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    int index = -1;                                // in PhysicsWorld::colliders_
+    std::unique_ptr<btCollisionShape> shape;       // null when the collider has no usable shape
+    std::unique_ptr<btCollisionObject> object;     // own static object when it does not shape a body
+    btCollisionObject* live = nullptr;             // what is in the Bullet world for it (object or body)
+    BodySlot* body = nullptr;                      // set while it shapes a body
+    Vector3 center{};                              // local offset of the shape, scaled
+    Vector3 scale{1, 1, 1};
+    std::uint32_t version = 0;
+    std::uint32_t stamp = 0;                       // query mark
+};
+
+struct BodySlot {
+    Rigidbody* rb = nullptr;
+    int index = -1;
+    std::unique_ptr<btRigidBody> body;
+    ColliderSlot* shapeSlot = nullptr;
+    Vector3 center{};
+    std::uint32_t version = 0;
+    bool inWorld = false;
+};
+
+/// One query's filter: layers, triggers, and an optional set of colliders to skip (by stamp).
+struct QueryFilter {
+    int layerMask = ~0;
+    bool hitTriggers = true;
+    std::uint32_t skipStamp = 0;
+};
+
+/// A candidate hit while a query gathers, before it is sorted and copied out.
+struct Gathered {
+    Collider* collider;
+    Vector3 point;
+    Vector3 normal;
+    float distance;
+};
+
+class PhysicsWorld final : public Subsystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    static PhysicsWorld& Current() { return Runtime::Current().Get<PhysicsWorld>(); }
+
+    void Register(Collider* c);
+    void Unregister(Collider* c, bool destroying);
+    void Register(Rigidbody* rb);
+    void Unregister(Rigidbody* rb, bool destroying);
+    /// Rebuilds the Bullet objects of `go` (shapes, body) before the next step or query.
+    void MarkDirty(GameObject* go);
+    void ApplyConstraints(BodySlot& bs);
+
+    void Sync();
+    void Simulate(float dt);
+
+    // Queries. Results go to `gathered_` (one entry per collider), nearest first after FinishGather.
+    bool AcceptCollider(const btCollisionObject* o, const QueryFilter& f) const;
+    bool NearestRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f, RaycastHit& hit);
+    int AllRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f, bool multipleFaces);
+    /// Sweeps a sphere or box; `reportStart` adds colliders overlapping the start at distance 0.
+    int Sweep(const btConvexShape& shape, const btTransform& start, Vector3 dir, float distance, QueryFilter f,
+              bool nearestOnly, bool reportStart);
+    /// Calls out(collider) for every accepted collider overlapping the shape at `pose`.
+    template <class Out>
+    void Overlap(const btConvexShape& shape, const btTransform& pose, const QueryFilter& f, Out&& out);
+    bool ShapeOverlaps(const btConvexShape& shape, const btTransform& pose, const btCollisionObject* other);
+    std::vector<Gathered>& gathered() { return gathered_; }
+    std::uint32_t NextStamp() { return ++stamp_; }
+
+    bool queriesHitTriggers = true;
+    float defaultMaxAngularVelocity = 50.0f;
+    Vector3 gravity{0, -9.81f, 0};
+    std::uint32_t layerCollisionMask[32];  // bit b of entry a: layers a and b collide
+
+    btDiscreteDynamicsWorld& bullet() { return *world_; }
+
+private:
+    void ProcessPending();
+    void Rebuild(GameObject* go);
+    void BuildShape(ColliderSlot& cs, Vector3 scale);
+    void PushPose(ColliderSlot& cs);
+    void PushPose(BodySlot& bs);
+    void PreStep(BodySlot& bs, float dt);
+    void PostStep(BodySlot& bs);
+    btBvhTriangleMeshShape* MeshShape(const std::shared_ptr<Mesh>& mesh);
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    btEmptyShape emptyShape_;
+
+    std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+    std::vector<std::unique_ptr<BodySlot>> bodies_;
+    std::vector<Ref<GameObject>> pending_, work_;
+    std::vector<ColliderSlot*> rebuildScratch_;
+    std::uint64_t syncedChanges_ = ~0ull;
+
+    struct MeshEntry {
+        std::shared_ptr<Mesh> mesh;
+        const Vector3* vertexData = nullptr;  // a rebuild is due when the mesh's arrays changed
+        std::size_t vertexCount = 0, indexCount = 0;
+        std::unique_ptr<btTriangleIndexVertexArray> arrays;
+        std::unique_ptr<btBvhTriangleMeshShape> shape;
+    };
+    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+
+    std::vector<Gathered> gathered_;
+    btAlignedObjectArray<const btDbvtNode*> nodeStack_;
+    std::vector<const btCollisionObject*> candidates_;
+    std::uint32_t stamp_ = 0;
+    Runtime::HookId hook_ = 0;
+};
+
+/// Bullet <-> engine conversions (same numbers: both sides use the same quaternion and vector conventions).
+inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+}  // namespace engine::detail
