@@ -41,6 +41,33 @@ void BM_Motions1000Update(benchmark::State& state) {
 }
 BENCHMARK(BM_Motions1000Update);
 
+// Steady churn: 100 short motions bound and finished every frame reuse their slots without allocating.
+void BM_Motions100BindAndFinish(benchmark::State& state) {
+    Runtime::Reset();
+    Runtime& rt = Runtime::Current();
+    std::vector<float> values(100);
+    auto bindAll = [&] {
+        for (int i = 0; i < 100; ++i) {
+            float* out = &values[i];
+            Motion::Create(0.0f, 1.0f, 0.01f).WithEase(Ease::OutQuad).Bind([out](float v) { *out = v; });
+        }
+    };
+    for (int warm = 0; warm < 3; ++warm) {
+        bindAll();
+        rt.Frame(1.0f / 60.0f);
+    }
+    bench::AllocScope scope;
+    for (auto _ : state) {
+        bindAll();
+        rt.Frame(1.0f / 60.0f);
+        benchmark::DoNotOptimize(values.data());
+    }
+    scope.Report(state);
+    state.SetItemsProcessed(state.iterations() * 100);
+    Runtime::Reset();
+}
+BENCHMARK(BM_Motions100BindAndFinish);
+
 }  // namespace
 
 BENCHMARK_MAIN();

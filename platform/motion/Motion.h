@@ -24,7 +24,8 @@
 // - A motion bound to a transform, or to a setter with an owner, ends quietly the first time it finds its
 //   target destroyed, like a stop-all of that one motion.
 // - Slots are preallocated and reused: binding a setter whose captures fit std::function's inline buffer
-//   (two pointers) and every update allocate nothing. Setters must not stop all motions.
+//   (two pointers) and every update allocate nothing. An ended motion's slot is released at the next
+//   update, so setters and callbacks may cancel, complete or stop motions, their own included.
 
 #include <concepts>
 #include <coroutine>

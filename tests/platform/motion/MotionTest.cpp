@@ -372,6 +372,32 @@ TEST_F(MotionTest, StopAllFromAResumedSequenceDiscardsTheRestOfThePass) {
     Step();
 }
 
+TEST_F(MotionTest, SettersMayEndTheirOwnMotionOrStopEverything) {
+    MotionHandle self;
+    int selfWrites = 0;
+    self = Motion::Create(0.0f, 1.0f, 1.0f).Bind([&](float) {
+        if (++selfWrites == 2) self.Cancel();
+    });
+    int stopperWrites = 0;
+    Motion::Create(0.0f, 1.0f, 1.0f).WithDelay(0.75f).Bind([&](float) {
+        ++stopperWrites;
+        Motion::StopAll();
+    });
+    auto bystander = Record(Motion::Create(0.0f, 1.0f, 1.0f));
+    Step(2);
+    EXPECT_EQ(selfWrites, 2);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_EQ(stopperWrites, 0);
+    Step();
+    EXPECT_EQ(stopperWrites, 1);
+    EXPECT_FALSE(bystander.IsActive());
+    EXPECT_EQ(writes.size(), 2u) << "stopped before its turn in the third pass";
+    Step(2);
+    EXPECT_EQ(Motion::ActiveCount(), 0);
+    EXPECT_EQ(selfWrites, 2);
+    EXPECT_EQ(stopperWrites, 1);
+}
+
 TEST_F(MotionTest, AwaitingAnInactiveMotionContinuesAtOnce) {
     int resumed = 0, destroyed = 0;
     AwaitMotion(MotionHandle{}, &resumed, &destroyed);
