@@ -1,0 +1,112 @@
+#include "core/AudioManager.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace Managers {
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioMixerSnapshot;
+using engine::AudioSource;
+
+// A manager placed without some of its scene data skips that sound and says so, instead of crashing.
+void Transition(const std::shared_ptr<AudioMixerSnapshot>& snapshot, float seconds, const char* what) {
+    if (!snapshot) {
+        engine::Log::Warning(std::string("AudioManager: no ") + what + " snapshot set");
+        return;
+    }
+    snapshot->TransitionTo(seconds);
+}
+
+void LoopPlay(const engine::Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip, const char* what) {
+    AudioSource* s = source.get();
+    if (!s || !clip) {
+        engine::Log::Warning(std::string("AudioManager: ") + what + " has no source or clip");
+        return;
+    }
+    s->clip = clip;
+    s->loop = true;
+    s->Play();
+}
+
+void StopLoop(const engine::Ref<AudioSource>& source) {
+    if (AudioSource* s = source.get()) {
+        s->Stop();
+        s->loop = false;
+    }
+}
+
+void OneShot(const engine::Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip, const char* what) {
+    AudioSource* s = source.get();
+    if (!s || !clip) {
+        engine::Log::Warning(std::string("AudioManager: ") + what + " has no source or clip");
+        return;
+    }
+    s->PlayOneShot(clip);
+}
+
+}  // namespace
+
+void AudioManager::MuteSound(bool isMuted) {
+    Transition(isMuted ? mutedSnapshot : normalSnapshot, 0.2f, isMuted ? "muted" : "normal");
+}
+
+void AudioManager::MuteMusic(bool isMuted) {
+    Transition(isMuted ? musicMutedSnapshot : normalSnapshot, 0.2f, isMuted ? "music muted" : "normal");
+}
+
+void AudioManager::SwitchToUpgradeSnapshot() { Transition(upgradeSnapshot, 1.0f, "upgrade"); }
+
+void AudioManager::SwitchToNormalSnapshot() { Transition(normalSnapshot, 0.5f, "normal"); }
+
+void AudioManager::PlayMusic(bool isPlaying) {
+    if (isPlaying)
+        LoopPlay(musicSource, musicClip, "level music");
+    else
+        StopLoop(musicSource);
+}
+
+void AudioManager::PlayUpgradeMusic(bool isPlaying) {
+    if (isPlaying)
+        LoopPlay(upgradeAmbianceSfxSource, upgradeMusic, "garage music");
+    else
+        StopLoop(upgradeAmbianceSfxSource);
+}
+
+void AudioManager::PlayAmbianceSfx(bool isPlaying) {
+    if (isPlaying)
+        LoopPlay(ambianceSfxSource, ambianceSfx, "ambience");
+    else
+        StopLoop(ambianceSfxSource);
+}
+
+void AudioManager::PlayFailMusic() {
+    StopLoop(musicSource);
+    OneShot(extraSfxSource, failMusic, "fail music");
+}
+
+void AudioManager::PlayWinMusic() {
+    StopLoop(musicSource);
+    OneShot(musicSource, winMusic, "win music");
+}
+
+void AudioManager::PlayButtonClick() { OneShot(sfxSource, buttonClickSfx, "button click"); }
+
+void AudioManager::PlayVendrelSfx() { OneShot(sfxSource, vendrelSfx, "logo sound"); }
+
+void AudioManager::PlayNotEnoughCoinSfx() { OneShot(sfxSource, notEnoughCoinSfx, "not-enough-coins sound"); }
+
+void AudioManager::PlayUpgradeSfx() { OneShot(sfxSource, upgradeSfx, "upgrade sound"); }
+
+void AudioManager::PlayZombieHitSfx() {
+    if (zombieHitSfx.empty()) return;  // nothing to rotate through
+    const auto count = static_cast<std::int32_t>(zombieHitSfx.size());
+    if (zombieHitSfxIndex < 0 || zombieHitSfxIndex >= count) zombieHitSfxIndex = 0;  // the list was shortened
+    OneShot(extraSfxSource, zombieHitSfx[static_cast<std::size_t>(zombieHitSfxIndex)], "zombie hit");
+    zombieHitSfxIndex = (zombieHitSfxIndex + 1) % count;
+}
+
+}  // namespace Managers
