@@ -240,18 +240,17 @@ void MotionRunner::ResumeAwaiters(std::uint32_t i, std::uint64_t serial) {
         Slot& sl = At(i);
         if (sl.serial != serial || !sl.head) return;
         MotionAwaiter* a = sl.head;
-        void* frame = a->frame_;
+        std::coroutine_handle<> frame = a->frame_;
         Unlink(a);
-        std::coroutine_handle<>::from_address(frame).resume();  // may end, schedule or stop motions
+        frame.resume();  // may end, schedule or stop motions
     }
 }
 
 void MotionRunner::AbandonAwaiters(std::uint32_t i) {
     while (MotionAwaiter* a = At(i).head) {
-        void* frame = a->frame_;
-        MotionAwaiter::AbandonFn abandon = a->abandon_;
+        std::coroutine_handle<> frame = a->frame_;
         Unlink(a);
-        abandon(frame);
+        frame.destroy();  // it can never resume; destroying it may end more frames or motions
     }
 }
 
@@ -368,16 +367,15 @@ MotionAwaiter::~MotionAwaiter() {
         if (MotionRunner* r = MotionRunner::Active()) r->Unlink(this);
 }
 
-void MotionAwaiter::Suspend(void* frame, AbandonFn abandon) noexcept {
-    frame_ = frame;
-    abandon_ = abandon;
+void MotionAwaiter::await_suspend(std::coroutine_handle<> h) noexcept {
+    frame_ = h;
     MotionRunner* r = MotionRunner::Active();
     if (r && r->IsActive(handle_)) {
         r->Link(this);
         return;
     }
     // await_ready saw it active and nothing ran in between; keep the coroutine going regardless.
-    std::coroutine_handle<>::from_address(frame).resume();
+    h.resume();
 }
 
 void Motion::StopAll() {

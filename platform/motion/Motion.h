@@ -24,8 +24,9 @@
 // - A motion bound to a transform, or to a setter with an owner, ends quietly the first time it finds its
 //   target destroyed, like a stop-all of that one motion.
 // - Slots are preallocated and reused: binding a setter whose captures fit std::function's inline buffer
-//   (two pointers) and every update allocate nothing. An ended motion's slot is released at the next
+//   (up to two pointers, trivially copyable) and every update allocate nothing. An ended motion's slot is released at the next
 //   update, so setters and callbacks may cancel, complete or stop motions, their own included.
+// Main thread only.
 
 #include <concepts>
 #include <coroutine>
@@ -75,8 +76,8 @@ private:
 /// The awaiter of a motion, for any coroutine type that accepts standard awaiters.
 /// Resumes on completion or on cancel by handle, from inside that update or call. Awaiting an inactive
 /// motion continues at once. When the motion is discarded (stop-all, destroyed target) the coroutine can
-/// never resume: if its promise has `void OnMotionAbandoned() noexcept`, that is called and the promise
-/// takes care of its frame; otherwise the frame is destroyed here.
+/// never resume, so its frame is destroyed here: the coroutine type must allow that (tasks do, and then
+/// abandon every task awaiting them). A frame destroyed by its owner while waiting leaves the motion.
 class MotionAwaiter {
 public:
     explicit MotionAwaiter(MotionHandle handle) : handle_(handle) {}
@@ -87,31 +88,13 @@ public:
     ~MotionAwaiter();  // a frame destroyed while waiting leaves the motion's list
 
     bool await_ready() const noexcept { return !handle_.IsActive(); }
-    template <class Promise>
-    void await_suspend(std::coroutine_handle<Promise> h) noexcept {
-        Suspend(h.address(), &Abandon<Promise>);
-    }
+    void await_suspend(std::coroutine_handle<> h) noexcept;
     void await_resume() const noexcept {}
 
 private:
     friend class MotionRunner;
-    using AbandonFn = void (*)(void* frame) noexcept;
-    template <class Promise>
-    static void Abandon(void* frame) noexcept {
-        auto h = std::coroutine_handle<Promise>::from_address(frame);
-        if constexpr (!std::is_void_v<Promise>) {
-            if constexpr (requires { h.promise().OnMotionAbandoned(); }) {
-                h.promise().OnMotionAbandoned();
-                return;
-            }
-        }
-        h.destroy();
-    }
-    void Suspend(void* frame, AbandonFn abandon) noexcept;
-
     MotionHandle handle_;
-    void* frame_ = nullptr;
-    AbandonFn abandon_ = nullptr;
+    std::coroutine_handle<> frame_;
     MotionAwaiter* prev_ = nullptr;
     MotionAwaiter* next_ = nullptr;
     bool linked_ = false;

@@ -174,7 +174,8 @@ public:
 
     int KillWhere(const Transform* target, bool all, bool complete) {
         int n = 0;
-        for (std::size_t i = 0; i < tweens_.size(); ++i) {
+        const std::size_t count = tweens_.size();  // tweens started by completion callbacks stay
+        for (std::size_t i = 0; i < count; ++i) {
             TweenData& t = *tweens_[i];
             if (t.dead || (!all && t.target.get() != target)) continue;
             Kill(t, complete);

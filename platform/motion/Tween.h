@@ -16,6 +16,8 @@
 // - At the end the target sits exactly on the end value, then the completion callback runs and the tween
 //   is gone.
 // - Safe mode: a tween whose target was destroyed ends quietly, without its callback.
+// - Paths are full 3D; the target's rotation is never touched. Stopping all motions leaves tweens alone.
+// Main thread only.
 
 #include <cstdint>
 #include <functional>

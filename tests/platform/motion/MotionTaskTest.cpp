@@ -85,14 +85,19 @@ TEST_F(MotionTaskTest, CancelByHandleResumesTheTaskWithoutAnError) {
 }
 
 TEST_F(MotionTaskTest, TeardownFreesTasksStillWaitingOnMotions) {
-    std::vector<std::string> log;
-    MotionHandle current;
-    auto* panel = GameObject::Create("panel");
-    Screen(panel->transform(), &log, &current).Forget();
-    Frames(1, 0.25f);
-    Runtime::Reset();
-    const std::vector<std::string> expected{"child gone", "parent gone"};
-    EXPECT_EQ(log, expected);
+    // Either library may be the first one up, so either may be torn down first.
+    for (bool motionsFirst : {false, true}) {
+        SCOPED_TRACE(motionsFirst ? "motions first" : "tasks first");
+        std::vector<std::string> log;
+        MotionHandle current;
+        if (motionsFirst) Motion::Create(0.0f, 1.0f, 1.0f).RunWithoutBinding();
+        auto* panel = GameObject::Create("panel");
+        Screen(panel->transform(), &log, &current).Forget();
+        Frames(1, 0.25f);
+        Runtime::Reset();
+        const std::vector<std::string> expected{"child gone", "parent gone"};
+        EXPECT_EQ(log, expected);
+    }
 }
 
 }  // namespace

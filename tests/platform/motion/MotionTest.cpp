@@ -31,16 +31,14 @@ struct Detached {
     };
 };
 
-/// A coroutine whose promise takes over abandoned frames instead of letting the motion destroy them.
-struct Adopting {
+/// A coroutine whose frame its caller owns and frees.
+struct Owned {
     struct promise_type {
-        int* abandoned = nullptr;
-        Adopting get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        Owned get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_never initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
-        void OnMotionAbandoned() noexcept { ++*abandoned; }
     };
     std::coroutine_handle<promise_type> h;
 };
@@ -276,35 +274,18 @@ TEST_F(MotionTest, StopAllDiscardsEverythingAndDestroysWaitingFrames) {
     EXPECT_TRUE(c.IsActive()) << "a stale handle cannot cancel a newer motion";
 }
 
-TEST_F(MotionTest, APromiseCanTakeOverAnAbandonedFrame) {
-    int abandoned = 0;
-    auto h = Motion::Create(0.0f, 1.0f, 1.0f).RunWithoutBinding();
-    auto body = [](MotionHandle m, int* count) -> Adopting {
-        co_await m;
-        ++*count;  // never reached
-    };
-    Adopting task = body(h, &abandoned);
-    task.h.promise().abandoned = &abandoned;
-    Motion::StopAll();
-    EXPECT_EQ(abandoned, 1);
-    EXPECT_FALSE(task.h.done());
-    task.h.destroy();  // the promise's owner frees it
-}
-
 TEST_F(MotionTest, ADestroyedFrameLeavesTheMotionsWaitingList) {
     auto h = Record(Motion::Create(0.0f, 1.0f, 0.5f));
-    int resumed = 0, abandoned = 0;
-    auto body = [](MotionHandle m, int* count) -> Adopting {
+    int resumed = 0;
+    auto body = [](MotionHandle m, int* count) -> Owned {
         co_await m;
         ++*count;
     };
-    Adopting task = body(h, &resumed);
-    task.h.promise().abandoned = &abandoned;
-    task.h.destroy();
+    Owned task = body(h, &resumed);
+    task.h.destroy();  // its owner gives up on it mid-wait
     Step(4);
     EXPECT_FALSE(h.IsActive());
     EXPECT_EQ(resumed, 0);
-    EXPECT_EQ(abandoned, 0);
 }
 
 TEST_F(MotionTest, TimeScaleZeroFreezesPlayAndDelay) {
