@@ -17,7 +17,9 @@ Collider::~Collider() {
     if (world_) world_->Unregister(this, true);
 }
 
-void Collider::OnEnable() { PhysicsWorld::Current().Register(this); }
+void Collider::OnEnable() {
+    PhysicsWorld::Current().Register(this);
+}
 
 void Collider::OnDisable() {
     if (world_) world_->Unregister(this, false);
@@ -108,7 +110,9 @@ Rigidbody::~Rigidbody() {
     if (world_) world_->Unregister(this, true);
 }
 
-void Rigidbody::OnEnable() { PhysicsWorld::Current().Register(this); }
+void Rigidbody::OnEnable() {
+    PhysicsWorld::Current().Register(this);
+}
 
 void Rigidbody::OnDisable() {
     if (world_) world_->Unregister(this, false);
@@ -148,7 +152,9 @@ float Rigidbody::maxAngularVelocity() const {
     return Physics::defaultMaxAngularVelocity();
 }
 
-void Rigidbody::set_maxAngularVelocity(float radPerSec) { maxAngularVelocity_ = std::max(radPerSec, 0.0f); }
+void Rigidbody::set_maxAngularVelocity(float radPerSec) {
+    maxAngularVelocity_ = std::max(radPerSec, 0.0f);
+}
 
 void Rigidbody::set_velocity(Vector3 v) {
     velocity_ = v;
@@ -160,42 +166,70 @@ void Rigidbody::set_angularVelocity(Vector3 w) {
     wake_ = true;
 }
 
-Vector3 Rigidbody::position() const { return transform()->position(); }
+Vector3 Rigidbody::position() const {
+    return transform()->position();
+}
 void Rigidbody::set_position(Vector3 p) {
     transform()->set_position(p);
     wake_ = true;
 }
-Quaternion Rigidbody::rotation() const { return transform()->rotation(); }
+Quaternion Rigidbody::rotation() const {
+    return transform()->rotation();
+}
 void Rigidbody::set_rotation(Quaternion q) {
     transform()->set_rotation(q);
     wake_ = true;
 }
-void Rigidbody::MovePosition(Vector3 p) { set_position(p); }
-void Rigidbody::MoveRotation(Quaternion q) { set_rotation(q); }
+void Rigidbody::MovePosition(Vector3 p) {
+    set_position(p);
+}
+void Rigidbody::MoveRotation(Quaternion q) {
+    set_rotation(q);
+}
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: linearAccel_ += f / mass_; break;
-        case ForceMode::Acceleration: linearAccel_ += f; break;
-        case ForceMode::Impulse: linearDelta_ += f / mass_; break;
-        case ForceMode::VelocityChange: linearDelta_ += f; break;
+        case ForceMode::Force:
+            linearAccel_ += f / mass_;
+            break;
+        case ForceMode::Acceleration:
+            linearAccel_ += f;
+            break;
+        case ForceMode::Impulse:
+            linearDelta_ += f / mass_;
+            break;
+        case ForceMode::VelocityChange:
+            linearDelta_ += f;
+            break;
     }
 }
 
-void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) { AddForce(rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(Vector3 f, ForceMode mode) {
+    AddForce(rotation() * f, mode);
+}
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (isKinematic_) return;
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
-        case ForceMode::Acceleration: angularAccel_ += t; break;
-        case ForceMode::Impulse: angularImpulse_ += t; break;
-        case ForceMode::VelocityChange: angularDelta_ += t; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            angularAccel_ += t;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += t;
+            break;
+        case ForceMode::VelocityChange:
+            angularDelta_ += t;
+            break;
     }
 }
 
-void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) { AddTorque(rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(Vector3 t, ForceMode mode) {
+    AddTorque(rotation() * t, mode);
+}
 
 bool Rigidbody::IsSleeping() const {
     if (!slot_ || !slot_->inWorld || isKinematic_) return false;
@@ -204,14 +238,24 @@ bool Rigidbody::IsSleeping() const {
 
 // ---- Physics settings and steps ----
 
-bool Physics::queriesHitTriggers() { return PhysicsWorld::Current().queriesHitTriggers; }
-void Physics::set_queriesHitTriggers(bool value) { PhysicsWorld::Current().queriesHitTriggers = value; }
-float Physics::defaultMaxAngularVelocity() { return PhysicsWorld::Current().defaultMaxAngularVelocity; }
+bool Physics::queriesHitTriggers() {
+    return PhysicsWorld::Current().queriesHitTriggers;
+}
+void Physics::set_queriesHitTriggers(bool value) {
+    PhysicsWorld::Current().queriesHitTriggers = value;
+}
+float Physics::defaultMaxAngularVelocity() {
+    return PhysicsWorld::Current().defaultMaxAngularVelocity;
+}
 void Physics::set_defaultMaxAngularVelocity(float radPerSec) {
     PhysicsWorld::Current().defaultMaxAngularVelocity = std::max(radPerSec, 0.0f);
 }
-Vector3 Physics::gravity() { return PhysicsWorld::Current().gravity; }
-void Physics::set_gravity(Vector3 g) { PhysicsWorld::Current().gravity = g; }
+Vector3 Physics::gravity() {
+    return PhysicsWorld::Current().gravity;
+}
+void Physics::set_gravity(Vector3 g) {
+    PhysicsWorld::Current().gravity = g;
+}
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
@@ -231,7 +275,11 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) {
     return !((PhysicsWorld::Current().layerCollisionMask[a] >> b) & 1u);
 }
 
-void Physics::SyncTransforms() { PhysicsWorld::Current().Sync(); }
-void Physics::Simulate(float step) { PhysicsWorld::Current().Simulate(step); }
+void Physics::SyncTransforms() {
+    PhysicsWorld::Current().Sync();
+}
+void Physics::Simulate(float step) {
+    PhysicsWorld::Current().Simulate(step);
+}
 
 }  // namespace engine

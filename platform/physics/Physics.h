@@ -54,7 +54,7 @@ struct ColliderHit {
 };
 
 struct QueryParameters {
-    int layerMask = ~(1 << 2);  // every layer but "Ignore Raycast"
+    int layerMask = ~(1 << 2);      // every layer but "Ignore Raycast"
     bool hitMultipleFaces = false;  // false: one hit per collider
     QueryTriggerInteraction hitTriggers = QueryTriggerInteraction::UseGlobal;
     bool hitBackfaces = false;
@@ -94,8 +94,8 @@ public:
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = Mathf::Infinity,
-                        int layerMask = DefaultRaycastLayers,
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                        float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     static bool SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit,
                            float maxDistance = Mathf::Infinity, int layerMask = DefaultRaycastLayers,
@@ -105,8 +105,9 @@ public:
                         int layerMask = DefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Every collider touching or inside the sphere (order unspecified).
-    static std::vector<Collider*> OverlapSphere(Vector3 position, float radius, int layerMask = AllLayers,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        Vector3 position, float radius, int layerMask = AllLayers,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     /// Fills `results` from index 0 and returns the count; never more than results.size(), the rest is lost.
     static int OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
                                      int layerMask = AllLayers,
@@ -125,7 +126,8 @@ struct RaycastCommand {
     QueryParameters queryParameters{};
     float distance = Mathf::Infinity;
     RaycastCommand() = default;
-    RaycastCommand(Vector3 from_, Vector3 direction_, QueryParameters parameters, float distance_ = Mathf::Infinity)
+    RaycastCommand(Vector3 from_, Vector3 direction_, QueryParameters parameters,
+                   float distance_ = Mathf::Infinity)
         : from(from_), direction(direction_), queryParameters(parameters), distance(distance_) {}
     static JobHandle ScheduleBatch(NativeArray<RaycastCommand>& commands, NativeArray<RaycastHit>& results,
                                    int minCommandsPerJob, int maxHits, JobHandle dependsOn = {});
@@ -140,7 +142,11 @@ struct SpherecastCommand {
     SpherecastCommand() = default;
     SpherecastCommand(Vector3 origin_, float radius_, Vector3 direction_, QueryParameters parameters,
                       float distance_ = Mathf::Infinity)
-        : origin(origin_), radius(radius_), direction(direction_), queryParameters(parameters), distance(distance_) {}
+        : origin(origin_),
+          radius(radius_),
+          direction(direction_),
+          queryParameters(parameters),
+          distance(distance_) {}
     static JobHandle ScheduleBatch(NativeArray<SpherecastCommand>& commands, NativeArray<RaycastHit>& results,
                                    int minCommandsPerJob, int maxHits, JobHandle dependsOn = {});
 };
@@ -155,8 +161,12 @@ struct BoxcastCommand {
     BoxcastCommand() = default;
     BoxcastCommand(Vector3 center_, Vector3 halfExtents_, Quaternion orientation_, Vector3 direction_,
                    QueryParameters parameters, float distance_ = Mathf::Infinity)
-        : center(center_), halfExtents(halfExtents_), orientation(orientation_), direction(direction_),
-          queryParameters(parameters), distance(distance_) {}
+        : center(center_),
+          halfExtents(halfExtents_),
+          orientation(orientation_),
+          direction(direction_),
+          queryParameters(parameters),
+          distance(distance_) {}
     static JobHandle ScheduleBatch(NativeArray<BoxcastCommand>& commands, NativeArray<RaycastHit>& results,
                                    int minCommandsPerJob, int maxHits, JobHandle dependsOn = {});
 };
@@ -168,8 +178,9 @@ struct OverlapSphereCommand {
     OverlapSphereCommand() = default;
     OverlapSphereCommand(Vector3 point_, float radius_, QueryParameters parameters)
         : point(point_), radius(radius_), queryParameters(parameters) {}
-    static JobHandle ScheduleBatch(NativeArray<OverlapSphereCommand>& commands, NativeArray<ColliderHit>& results,
-                                   int minCommandsPerJob, int maxHits, JobHandle dependsOn = {});
+    static JobHandle ScheduleBatch(NativeArray<OverlapSphereCommand>& commands,
+                                   NativeArray<ColliderHit>& results, int minCommandsPerJob, int maxHits,
+                                   JobHandle dependsOn = {});
 };
 
 }  // namespace engine

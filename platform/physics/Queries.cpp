@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kFar = 1e5f;  // longest query; Bullet needs finite ends
 
-float Sq(float v) { return v * v; }
+float Sq(float v) {
+    return v * v;
+}
 
 void AddOrKeepNearest(std::vector<Gathered>& out, const Gathered& g, bool multipleFaces) {
     if (!multipleFaces)
@@ -29,9 +31,14 @@ void AddOrKeepNearest(std::vector<Gathered>& out, const Gathered& g, bool multip
 
 class RayGather final : public btCollisionWorld::RayResultCallback {
 public:
-    RayGather(PhysicsWorld& w, const QueryFilter& f, bool nearest, bool multipleFaces, btVector3 from, btVector3 to,
-              float length)
-        : world_(w), filter_(f), nearest_(nearest), multipleFaces_(multipleFaces), from_(from), to_(to),
+    RayGather(PhysicsWorld& w, const QueryFilter& f, bool nearest, bool multipleFaces, btVector3 from,
+              btVector3 to, float length)
+        : world_(w),
+          filter_(f),
+          nearest_(nearest),
+          multipleFaces_(multipleFaces),
+          from_(from),
+          to_(to),
           length_(length) {
         m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
     }
@@ -39,12 +46,13 @@ public:
         return world_.AcceptCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         const float frac = r.m_hitFraction;
-        Gathered g{static_cast<Collider*>(r.m_collisionObject->getUserPointer()), FromBt(from_.lerp(to_, frac)),
-                   FromBt(n), frac * length_};
+        Gathered g{static_cast<Collider*>(r.m_collisionObject->getUserPointer()),
+                   FromBt(from_.lerp(to_, frac)), FromBt(n), frac * length_};
         m_collisionObject = r.m_collisionObject;
         if (nearest_) {
             m_closestHitFraction = frac;
@@ -72,13 +80,14 @@ public:
         return world_.AcceptCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject), filter_);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                         : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        btVector3 n = normalInWorldSpace
+                          ? r.m_hitNormalLocal
+                          : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() > 0) n.normalize();
         if (n.dot(dir_) > 0) n = -n;  // the surface faces the sweep
         const float frac = r.m_hitFraction;
-        Gathered g{static_cast<Collider*>(r.m_hitCollisionObject->getUserPointer()), FromBt(r.m_hitPointLocal),
-                   FromBt(n), frac * length_};
+        Gathered g{static_cast<Collider*>(r.m_hitCollisionObject->getUserPointer()),
+                   FromBt(r.m_hitPointLocal), FromBt(n), frac * length_};
         if (nearest_) {
             m_closestHitFraction = frac;
             best = g;
@@ -119,7 +128,8 @@ struct CollectLeaves final : btDbvt::ICollide {
 };
 
 void SortByDistance(std::vector<Gathered>& g) {
-    std::sort(g.begin(), g.end(), [](const Gathered& a, const Gathered& b) { return a.distance < b.distance; });
+    std::sort(g.begin(), g.end(),
+              [](const Gathered& a, const Gathered& b) { return a.distance < b.distance; });
 }
 
 }  // namespace
@@ -133,7 +143,8 @@ bool PhysicsWorld::AcceptCollider(const btCollisionObject* o, const QueryFilter&
     return true;
 }
 
-bool PhysicsWorld::NearestRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f, RaycastHit& hit) {
+bool PhysicsWorld::NearestRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f,
+                              RaycastHit& hit) {
     const btVector3 a = ToBt(from), b = ToBt(from + dir * maxDistance);
     RayGather cb(*this, f, true, false, a, b, maxDistance);
     world_->rayTest(a, b, cb);
@@ -142,7 +153,8 @@ bool PhysicsWorld::NearestRay(Vector3 from, Vector3 dir, float maxDistance, cons
     return true;
 }
 
-int PhysicsWorld::AllRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f, bool multipleFaces) {
+int PhysicsWorld::AllRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f,
+                         bool multipleFaces) {
     gathered_.clear();
     const btVector3 a = ToBt(from), b = ToBt(from + dir * maxDistance);
     RayGather cb(*this, f, false, multipleFaces, a, b, maxDistance);
@@ -151,7 +163,8 @@ int PhysicsWorld::AllRay(Vector3 from, Vector3 dir, float maxDistance, const Que
     return static_cast<int>(gathered_.size());
 }
 
-bool PhysicsWorld::ShapeOverlaps(const btConvexShape& shape, const btTransform& pose, const btCollisionObject* other) {
+bool PhysicsWorld::ShapeOverlaps(const btConvexShape& shape, const btTransform& pose,
+                                 const btCollisionObject* other) {
     const btCollisionShape* s = other->getCollisionShape();
     if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
         // Exact tests for the primitive pairs that crowd queries meet most.
@@ -160,7 +173,8 @@ bool PhysicsWorld::ShapeOverlaps(const btConvexShape& shape, const btTransform& 
         const btVector3 c = pose.getOrigin();
         switch (s->getShapeType()) {
             case SPHERE_SHAPE_PROXYTYPE:
-                return (c - tr.getOrigin()).length2() <= Sq(r + static_cast<const btSphereShape*>(s)->getRadius());
+                return (c - tr.getOrigin()).length2() <=
+                       Sq(r + static_cast<const btSphereShape*>(s)->getRadius());
             case CAPSULE_SHAPE_PROXYTYPE: {
                 auto* cap = static_cast<const btCapsuleShape*>(s);
                 const btVector3 local = tr.invXform(c);
@@ -173,7 +187,8 @@ bool PhysicsWorld::ShapeOverlaps(const btConvexShape& shape, const btTransform& 
             case BOX_SHAPE_PROXYTYPE: {
                 const btVector3 he = static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin();
                 const btVector3 local = tr.invXform(c);
-                const btVector3 q(std::clamp(local.x(), -he.x(), he.x()), std::clamp(local.y(), -he.y(), he.y()),
+                const btVector3 q(std::clamp(local.x(), -he.x(), he.x()),
+                                  std::clamp(local.y(), -he.y(), he.y()),
                                   std::clamp(local.z(), -he.z(), he.z()));
                 return (local - q).length2() <= r * r;
             }
@@ -190,7 +205,8 @@ bool PhysicsWorld::ShapeOverlaps(const btConvexShape& shape, const btTransform& 
 }
 
 template <class Out>
-void PhysicsWorld::Overlap(const btConvexShape& shape, const btTransform& pose, const QueryFilter& f, Out&& out) {
+void PhysicsWorld::Overlap(const btConvexShape& shape, const btTransform& pose, const QueryFilter& f,
+                           Out&& out) {
     btVector3 mn, mx;
     shape.getAabb(pose, mn, mx);
     const btDbvtVolume volume = btDbvtVolume::FromMM(mn, mx);
@@ -231,19 +247,26 @@ int PhysicsWorld::Sweep(const btConvexShape& shape, const btTransform& start, Ve
 
 namespace {
 
+using detail::kFar;
 using detail::PhysicsWorld;
 using detail::QueryFilter;
-using detail::kFar;
 
 bool HitsTriggers(const PhysicsWorld& w, QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && w.queriesHitTriggers);
 }
 
-QueryFilter Filter(const PhysicsWorld& w, int mask, QueryTriggerInteraction q) { return {mask, HitsTriggers(w, q), 0}; }
+QueryFilter Filter(const PhysicsWorld& w, int mask, QueryTriggerInteraction q) {
+    return {mask, HitsTriggers(w, q), 0};
+}
 
-float Reach(float maxDistance) { return std::clamp(maxDistance, 0.0f, kFar); }
+float Reach(float maxDistance) {
+    return std::clamp(maxDistance, 0.0f, kFar);
+}
 
-void ToHit(const detail::Gathered& g, RaycastHit& hit) { hit = {g.collider, g.point, g.normal, g.distance}; }
+void ToHit(const detail::Gathered& g, RaycastHit& hit) {
+    hit = {g.collider, g.point, g.normal, g.distance};
+}
 
 /// A box shape of the given half-extents whose margin never eats its size.
 struct QueryBox {
@@ -284,14 +307,16 @@ bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, Raycas
     w.Sync();
     const Vector3 d = direction.normalized();
     btSphereShape sphere(std::max(radius, 1e-4f));
-    if (w.Sweep(sphere, Pose(origin), d, Reach(maxDistance), Filter(w, layerMask, triggers), true, false) == 0)
+    if (w.Sweep(sphere, Pose(origin), d, Reach(maxDistance), Filter(w, layerMask, triggers), true, false) ==
+        0)
         return false;
     ToHit(w.gathered()[0], hit);
     return true;
 }
 
 bool Physics::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, RaycastHit& hit,
-                      Quaternion orientation, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+                      Quaternion orientation, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
     auto& w = PhysicsWorld::Current();
     w.Sync();
     const Vector3 d = direction.normalized();
@@ -303,8 +328,8 @@ bool Physics::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, Ra
     return true;
 }
 
-int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results, int layerMask,
-                                   QueryTriggerInteraction triggers) {
+int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
+                                   int layerMask, QueryTriggerInteraction triggers) {
     auto& w = PhysicsWorld::Current();
     w.Sync();
     btSphereShape sphere(std::max(radius, 0.0f));
@@ -332,15 +357,17 @@ namespace {
 
 /// Runs `one(k, slots)` for every command whose result range fits; false when nothing can run.
 template <class Hit, class One>
-void ForEachCommand(std::size_t commands, NativeArray<Hit>& results, int maxHits, const char* what, One&& one) {
+void ForEachCommand(std::size_t commands, NativeArray<Hit>& results, int maxHits, const char* what,
+                    One&& one) {
     if (maxHits <= 0) {
         Log::Error(std::string(what) + ": maxHits must be at least 1");
         return;
     }
     const std::size_t per = static_cast<std::size_t>(maxHits);
     if (results.Length() < commands * per)
-        Log::Error(std::string(what) + ": the results buffer is smaller than commands x maxHits; "
-                                       "commands that do not fit are skipped");
+        Log::Error(std::string(what) +
+                   ": the results buffer is smaller than commands x maxHits; "
+                   "commands that do not fit are skipped");
     for (std::size_t k = 0; k < commands && (k + 1) * per <= results.Length(); ++k) one(k, &results[k * per]);
 }
 
@@ -352,65 +379,72 @@ void WriteHits(const std::vector<detail::Gathered>& g, RaycastHit* out, int maxH
 
 }  // namespace
 
-JobHandle RaycastCommand::ScheduleBatch(NativeArray<RaycastCommand>& commands, NativeArray<RaycastHit>& results,
-                                        int, int maxHits, JobHandle) {
+JobHandle RaycastCommand::ScheduleBatch(NativeArray<RaycastCommand>& commands,
+                                        NativeArray<RaycastHit>& results, int, int maxHits, JobHandle) {
     auto& w = PhysicsWorld::Current();
     w.Sync();
-    ForEachCommand(commands.Length(), results, maxHits, "RaycastCommand", [&](std::size_t k, RaycastHit* out) {
-        const RaycastCommand& c = commands[k];
-        const Vector3 d = c.direction.normalized();
-        const float reach = Reach(c.distance);
-        w.gathered().clear();
-        if (d != Vector3{} && reach > 0)
-            w.AllRay(c.from, d, reach, Filter(w, c.queryParameters.layerMask, c.queryParameters.hitTriggers),
-                     c.queryParameters.hitMultipleFaces);
-        WriteHits(w.gathered(), out, maxHits);
-    });
+    ForEachCommand(commands.Length(), results, maxHits, "RaycastCommand",
+                   [&](std::size_t k, RaycastHit* out) {
+                       const RaycastCommand& c = commands[k];
+                       const Vector3 d = c.direction.normalized();
+                       const float reach = Reach(c.distance);
+                       w.gathered().clear();
+                       if (d != Vector3{} && reach > 0)
+                           w.AllRay(c.from, d, reach,
+                                    Filter(w, c.queryParameters.layerMask, c.queryParameters.hitTriggers),
+                                    c.queryParameters.hitMultipleFaces);
+                       WriteHits(w.gathered(), out, maxHits);
+                   });
     return {};
 }
 
-JobHandle SpherecastCommand::ScheduleBatch(NativeArray<SpherecastCommand>& commands, NativeArray<RaycastHit>& results,
-                                           int, int maxHits, JobHandle) {
+JobHandle SpherecastCommand::ScheduleBatch(NativeArray<SpherecastCommand>& commands,
+                                           NativeArray<RaycastHit>& results, int, int maxHits, JobHandle) {
     auto& w = PhysicsWorld::Current();
     w.Sync();
-    ForEachCommand(commands.Length(), results, maxHits, "SpherecastCommand", [&](std::size_t k, RaycastHit* out) {
-        const SpherecastCommand& c = commands[k];
-        btSphereShape sphere(std::max(c.radius, 1e-4f));
-        w.Sweep(sphere, Pose(c.origin), c.direction.normalized(), Reach(c.distance),
-                Filter(w, c.queryParameters.layerMask, c.queryParameters.hitTriggers), false, true);
-        WriteHits(w.gathered(), out, maxHits);
-    });
+    ForEachCommand(
+        commands.Length(), results, maxHits, "SpherecastCommand", [&](std::size_t k, RaycastHit* out) {
+            const SpherecastCommand& c = commands[k];
+            btSphereShape sphere(std::max(c.radius, 1e-4f));
+            w.Sweep(sphere, Pose(c.origin), c.direction.normalized(), Reach(c.distance),
+                    Filter(w, c.queryParameters.layerMask, c.queryParameters.hitTriggers), false, true);
+            WriteHits(w.gathered(), out, maxHits);
+        });
     return {};
 }
 
-JobHandle BoxcastCommand::ScheduleBatch(NativeArray<BoxcastCommand>& commands, NativeArray<RaycastHit>& results, int,
-                                        int maxHits, JobHandle) {
+JobHandle BoxcastCommand::ScheduleBatch(NativeArray<BoxcastCommand>& commands,
+                                        NativeArray<RaycastHit>& results, int, int maxHits, JobHandle) {
     auto& w = PhysicsWorld::Current();
     w.Sync();
-    ForEachCommand(commands.Length(), results, maxHits, "BoxcastCommand", [&](std::size_t k, RaycastHit* out) {
-        const BoxcastCommand& c = commands[k];
-        QueryBox q(c.halfExtents);
-        w.Sweep(q.box, Pose(c.center, c.orientation), c.direction.normalized(), Reach(c.distance),
-                Filter(w, c.queryParameters.layerMask, c.queryParameters.hitTriggers), false, true);
-        WriteHits(w.gathered(), out, maxHits);
-    });
+    ForEachCommand(
+        commands.Length(), results, maxHits, "BoxcastCommand", [&](std::size_t k, RaycastHit* out) {
+            const BoxcastCommand& c = commands[k];
+            QueryBox q(c.halfExtents);
+            w.Sweep(q.box, Pose(c.center, c.orientation), c.direction.normalized(), Reach(c.distance),
+                    Filter(w, c.queryParameters.layerMask, c.queryParameters.hitTriggers), false, true);
+            WriteHits(w.gathered(), out, maxHits);
+        });
     return {};
 }
 
 JobHandle OverlapSphereCommand::ScheduleBatch(NativeArray<OverlapSphereCommand>& commands,
-                                              NativeArray<ColliderHit>& results, int, int maxHits, JobHandle) {
+                                              NativeArray<ColliderHit>& results, int, int maxHits,
+                                              JobHandle) {
     auto& w = PhysicsWorld::Current();
     w.Sync();
-    ForEachCommand(commands.Length(), results, maxHits, "OverlapSphereCommand", [&](std::size_t k, ColliderHit* out) {
-        const OverlapSphereCommand& c = commands[k];
-        btSphereShape sphere(std::max(c.radius, 0.0f));
-        int n = 0;
-        w.Overlap(sphere, Pose(c.point), Filter(w, c.queryParameters.layerMask, c.queryParameters.hitTriggers),
-                  [&](Collider* col) {
-                      if (n < maxHits) out[n++] = ColliderHit{col};
-                  });
-        for (int i = n; i < maxHits; ++i) out[i] = ColliderHit{};
-    });
+    ForEachCommand(commands.Length(), results, maxHits, "OverlapSphereCommand",
+                   [&](std::size_t k, ColliderHit* out) {
+                       const OverlapSphereCommand& c = commands[k];
+                       btSphereShape sphere(std::max(c.radius, 0.0f));
+                       int n = 0;
+                       w.Overlap(sphere, Pose(c.point),
+                                 Filter(w, c.queryParameters.layerMask, c.queryParameters.hitTriggers),
+                                 [&](Collider* col) {
+                                     if (n < maxHits) out[n++] = ColliderHit{col};
+                                 });
+                       for (int i = n; i < maxHits; ++i) out[i] = ColliderHit{};
+                   });
     return {};
 }
 

@@ -59,7 +59,8 @@ public:
     /// Replaces every constraint (frozen axes are world axes).
     RigidbodyConstraints constraints() const { return constraints_; }
     void set_constraints(RigidbodyConstraints c);
-    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;  // kept for scenes; no effect headless
+    RigidbodyInterpolation interpolation =
+        RigidbodyInterpolation::None;  // kept for scenes; no effect headless
 
     /// Radians per second. Follows Physics::defaultMaxAngularVelocity until set on this body.
     float maxAngularVelocity() const;

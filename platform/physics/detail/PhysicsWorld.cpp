@@ -56,8 +56,34 @@ float BouncinessOf(const Collider* c) {
     return m ? m->bounciness : 0.0f;
 }
 
-float MaxAbs(Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+float MaxAbs(Vector3 v) {
+    return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+}
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+/// World pose and scale; roots read their local values and skip the matrix update.
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+    explicit Pose(const Transform* t) {
+        if (!t->parent()) {
+            position = t->localPosition();
+            rotation = t->localRotation();
+            scale = t->localScale();
+        } else {
+            position = t->position();
+            rotation = t->rotation();
+            scale = t->lossyScale();
+        }
+    }
+    btTransform Offset(Vector3 center) const {
+        const Vector3 origin = center == Vector3{} ? position : position + rotation * center;
+        return btTransform(ToBt(rotation), ToBt(origin));
+    }
+};
 
 Vector3 ClampMagnitude(Vector3 v, float max) {
     float m2 = v.sqrMagnitude();
@@ -172,7 +198,8 @@ void PhysicsWorld::Unregister(Rigidbody* rb, bool destroying) {
 }
 
 void PhysicsWorld::MarkDirty(GameObject* go) {
-    if (go) pending_.emplace_back(go);
+    if (!go || (!pending_.empty() && pending_.back().raw() == go)) return;
+    pending_.emplace_back(go);
 }
 
 void PhysicsWorld::ProcessPending() {
@@ -343,7 +370,8 @@ void PhysicsWorld::Rebuild(GameObject* go) {
         if (cs->collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         obj->setCollisionFlags(flags);
         obj->setActivationState(ISLAND_SLEEPING);
-        if (bs && bs->body) obj->setIgnoreCollisionCheck(bs->body.get(), true);  // the body's own extra shapes
+        if (bs && bs->body)
+            obj->setIgnoreCollisionCheck(bs->body.get(), true);  // the body's own extra shapes
         world_->addCollisionObject(obj.get(), kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
         cs->live = obj.get();
         cs->object = std::move(obj);
@@ -355,7 +383,8 @@ void PhysicsWorld::ApplyConstraints(BodySlot& bs) {
     if (!bs.body) return;
     const RigidbodyConstraints c = bs.rb->constraints_;
     using RC = RigidbodyConstraints;
-    bs.body->setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0 : 1, HasFlag(c, RC::FreezePositionY) ? 0 : 1,
+    bs.body->setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0 : 1,
+                                       HasFlag(c, RC::FreezePositionY) ? 0 : 1,
                                        HasFlag(c, RC::FreezePositionZ) ? 0 : 1));
     bs.body->setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0 : 1,
                                         HasFlag(c, RC::FreezeRotationY) ? 0 : 1,
@@ -370,12 +399,12 @@ void PhysicsWorld::PushPose(ColliderSlot& cs) {
     const std::uint32_t v = t->version();
     if (v == cs.version) return;
     cs.version = v;
-    if (t->lossyScale() != cs.scale) {
+    const Pose pose(t);
+    if (pose.scale != cs.scale) {
         MarkDirty(cs.collider->gameObject());
         return;
     }
-    const Quaternion r = t->rotation();
-    cs.live->setWorldTransform(btTransform(ToBt(r), ToBt(t->position() + r * cs.center)));
+    cs.live->setWorldTransform(pose.Offset(cs.center));
     world_->updateSingleAabb(cs.live);
 }
 
@@ -384,12 +413,12 @@ void PhysicsWorld::PushPose(BodySlot& bs) {
     const std::uint32_t v = t->version();
     if (v == bs.version) return;
     bs.version = v;
-    if (bs.shapeSlot && t->lossyScale() != bs.shapeSlot->scale) {
+    const Pose p(t);
+    if (bs.shapeSlot && p.scale != bs.shapeSlot->scale) {
         MarkDirty(bs.rb->gameObject());
         return;
     }
-    const Quaternion r = t->rotation();
-    btTransform pose(ToBt(r), ToBt(t->position() + r * bs.center));
+    const btTransform pose = p.Offset(bs.center);
     btRigidBody& body = *bs.body;
     body.setWorldTransform(pose);
     if (!bs.rb->isKinematic_) {
@@ -419,7 +448,8 @@ void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
                                rb.angularImpulse_ != Vector3{} || rb.angularDelta_ != Vector3{};
     auto clear = [&] {
         rb.wake_ = false;
-        rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ = rb.angularDelta_ = {};
+        rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ =
+            rb.angularDelta_ = {};
     };
     if (!bs.inWorld || rb.isKinematic_) {
         clear();
@@ -433,7 +463,8 @@ void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
     Vector3 w = rb.angularVelocity_;
     v += (rb.linearAccel_ + (rb.useGravity_ ? gravity : Vector3{})) * dt + rb.linearDelta_;
     const btMatrix3x3& invInertia = body.getInvInertiaTensorWorld();
-    w += FromBt(invInertia * ToBt(rb.torque_ * dt + rb.angularImpulse_)) + rb.angularAccel_ * dt + rb.angularDelta_;
+    w += FromBt(invInertia * ToBt(rb.torque_ * dt + rb.angularImpulse_)) + rb.angularAccel_ * dt +
+         rb.angularDelta_;
     v *= std::max(0.0f, 1.0f - rb.drag_ * dt);
     w *= std::max(0.0f, 1.0f - rb.angularDrag_ * dt);
     const btVector3& lf = body.getLinearFactor();

@@ -18,15 +18,15 @@ struct BodySlot;
 
 struct ColliderSlot {
     Collider* collider = nullptr;
-    int index = -1;                                // in PhysicsWorld::colliders_
-    std::unique_ptr<btCollisionShape> shape;       // null when the collider has no usable shape
-    std::unique_ptr<btCollisionObject> object;     // own static object when it does not shape a body
-    btCollisionObject* live = nullptr;             // what is in the Bullet world for it (object or body)
-    BodySlot* body = nullptr;                      // set while it shapes a body
-    Vector3 center{};                              // local offset of the shape, scaled
+    int index = -1;                             // in PhysicsWorld::colliders_
+    std::unique_ptr<btCollisionShape> shape;    // null when the collider has no usable shape
+    std::unique_ptr<btCollisionObject> object;  // own static object when it does not shape a body
+    btCollisionObject* live = nullptr;          // what is in the Bullet world for it (object or body)
+    BodySlot* body = nullptr;                   // set while it shapes a body
+    Vector3 center{};                           // local offset of the shape, scaled
     Vector3 scale{1, 1, 1};
     std::uint32_t version = 0;
-    std::uint32_t stamp = 0;                       // query mark
+    std::uint32_t stamp = 0;  // query mark
 };
 
 struct BodySlot {
@@ -77,8 +77,8 @@ public:
     bool NearestRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f, RaycastHit& hit);
     int AllRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f, bool multipleFaces);
     /// Sweeps a sphere or box; `reportStart` adds colliders overlapping the start at distance 0.
-    int Sweep(const btConvexShape& shape, const btTransform& start, Vector3 dir, float distance, QueryFilter f,
-              bool nearestOnly, bool reportStart);
+    int Sweep(const btConvexShape& shape, const btTransform& start, Vector3 dir, float distance,
+              QueryFilter f, bool nearestOnly, bool reportStart);
     /// Calls out(collider) for every accepted collider overlapping the shape at `pose`.
     template <class Out>
     void Overlap(const btConvexShape& shape, const btTransform& pose, const QueryFilter& f, Out&& out);
@@ -134,9 +134,17 @@ private:
 };
 
 /// Bullet <-> engine conversions (same numbers: both sides use the same quaternion and vector conventions).
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 }  // namespace engine::detail

@@ -50,7 +50,8 @@ std::vector<QueryKind> AllKinds() {
         {"BoxCast",
          [=](Collider* t, int mask, QueryTriggerInteraction q) {
              RaycastHit hit;
-             return Physics::BoxCast(from, {0.3f, 0.3f, 0.3f}, dir, hit, Quaternion::identity(), 20, mask, q) &&
+             return Physics::BoxCast(from, {0.3f, 0.3f, 0.3f}, dir, hit, Quaternion::identity(), 20, mask,
+                                     q) &&
                     hit.collider == t;
          }},
         {"OverlapSphereNonAlloc",
@@ -90,7 +91,8 @@ std::vector<QueryKind> AllKinds() {
              NativeArray<ColliderHit> res(4);
              cmd[0] = OverlapSphereCommand({0, 0, 5}, 1.0f, QueryParameters(mask, false, q));
              OverlapSphereCommand::ScheduleBatch(cmd, res, 1, 4).Complete();
-             return std::any_of(res.begin(), res.end(), [&](const ColliderHit& h) { return h.collider == t; });
+             return std::any_of(res.begin(), res.end(),
+                                [&](const ColliderHit& h) { return h.collider == t; });
          }},
     };
 }
@@ -117,7 +119,8 @@ TEST_F(QueryTest, EveryQueryRespectsMasksTriggersEnabledFlagsAndActivity) {
              c->set_enabled(true);
          },
          zombieMask, Q::UseGlobal, true},
-        {"inactive object", [](Collider* c) { c->gameObject()->SetActive(false); }, zombieMask, Q::UseGlobal, false},
+        {"inactive object", [](Collider* c) { c->gameObject()->SetActive(false); }, zombieMask, Q::UseGlobal,
+         false},
         {"inactive parent",
          [](Collider* c) {
              auto* parent = GameObject::Create("parent");
@@ -140,7 +143,10 @@ TEST_F(QueryTest, EveryQueryRespectsMasksTriggersEnabledFlagsAndActivity) {
          },
          zombieMask, Q::Collide, true},
         {"moved away by code just before the query",
-         [](Collider* c) { c->transform()->set_position({30, 0, 5}); }, zombieMask, Q::UseGlobal, false},
+         [](Collider* c) {
+             c->transform()->set_position({30, 0, 5});
+         },
+         zombieMask, Q::UseGlobal, false},
         {"placed in the way by code just before the query",
          [](Collider* c) {
              c->transform()->set_position({30, 0, 5});
@@ -242,7 +248,8 @@ TEST_F(QueryTest, SingleSweepsSkipStartOverlapsButBatchesReportThemAtDistanceZer
 TEST_F(QueryTest, BatchResultsSitAtCommandTimesMaxHitsAndDropHitsBeyondTheLimit) {
     // Five capsules ahead (+Z) and one behind (-Z), as the crush check's two sweeps see them.
     std::vector<Collider*> ahead;
-    for (int i = 0; i < 5; ++i) ahead.push_back(Capsule({0, 0, 3.0f + 2.0f * static_cast<float>(i)}, kZombie));
+    for (int i = 0; i < 5; ++i)
+        ahead.push_back(Capsule({0, 0, 3.0f + 2.0f * static_cast<float>(i)}, kZombie));
     Collider* behind = Capsule({0, 0, -4}, kZombie);
     Collider* sentinel = Sphere({100, 0, 0});
 
@@ -262,7 +269,8 @@ TEST_F(QueryTest, BatchResultsSitAtCommandTimesMaxHitsAndDropHitsBeyondTheLimit)
     EXPECT_EQ(res[3].collider, behind);
     EXPECT_EQ(res[4].collider, nullptr);
     EXPECT_EQ(res[5].collider, nullptr);
-    for (int i = 6; i < 10; ++i) EXPECT_EQ(res[i].collider, sentinel) << "slot " << i << " is outside every range";
+    for (int i = 6; i < 10; ++i)
+        EXPECT_EQ(res[i].collider, sentinel) << "slot " << i << " is outside every range";
 }
 
 TEST_F(QueryTest, BatchWithTooSmallResultsRunsOnlyTheCommandsThatFit) {
@@ -301,9 +309,9 @@ TEST_F(QueryTest, OneHitPerColliderUnlessMultipleFacesAreAsked) {
 TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersAndNeverGrowsTheBuffer) {
     std::vector<Collider*> inside = {Sphere({0, 0, 0}), Capsule({0, 0, 4.5f}), Box({-5.4f, 0, 0}, {1, 1, 1}),
                                      Capsule({3, 0, 3})};
-    Sphere({0, 0, 6}, 0.5f);         // 0.5 beyond the radius
-    Box({0, 0, -6}, {1, 1, 1});      // 0.5 beyond the radius
-    Capsule({0, 3.5f, 4.5f});        // above the cap's reach
+    Sphere({0, 0, 6}, 0.5f);     // 0.5 beyond the radius
+    Box({0, 0, -6}, {1, 1, 1});  // 0.5 beyond the radius
+    Capsule({0, 3.5f, 4.5f});    // above the cap's reach
     auto found = Physics::OverlapSphere({0, 0, 0}, 5.0f);
     std::sort(found.begin(), found.end());
     std::sort(inside.begin(), inside.end());
@@ -334,7 +342,8 @@ TEST_F(QueryTest, RotatedBoxCastFollowsItsOrientation) {
     RaycastHit hit;
     // A long thin box: along Z it misses the capsule at x = 2.5; turned 90 degrees about Y it reaches it.
     EXPECT_FALSE(Physics::BoxCast({0, 0, 0}, {0.1f, 0.1f, 3}, {0, 0, 1}, hit, Quaternion::identity(), 10));
-    ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.1f, 0.1f, 3}, {0, 0, 1}, hit, Quaternion::Euler(0, 90, 0), 10));
+    ASSERT_TRUE(
+        Physics::BoxCast({0, 0, 0}, {0.1f, 0.1f, 3}, {0, 0, 1}, hit, Quaternion::Euler(0, 90, 0), 10));
     EXPECT_EQ(hit.collider, c);
 }
 

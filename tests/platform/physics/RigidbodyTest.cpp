@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/platform/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+class RigidbodyTest : public PhysicsTest {
+protected:
+    /// A free-floating sphere (radius 0.5) with no gravity and no damping.
+    Rigidbody* FreeSphere(float mass, Vector3 p = {0, 20, 0}) {
+        auto* rb = Body(Sphere(p, 0.5f), mass);
+        rb->set_useGravity(false);
+        rb->set_drag(0);
+        rb->set_angularDrag(0);
+        return rb;
+    }
+};
+
+TEST_F(RigidbodyTest, ForcesAndTorquesActAsTheirModeSays) {
+    // mass 2, radius 0.5: inertia 2/5 m r^2 = 0.2 about every axis; dt = 0.02.
+    struct Case {
+        ForceMode mode;
+        float dv;  // from a force of 10 along X
+        float dw;  // from a torque of 1 about Y
+    };
+    const Case cases[] = {
+        {ForceMode::Force, 10 * 0.02f / 2, 1 * 0.02f / 0.2f},
+        {ForceMode::Acceleration, 10 * 0.02f, 1 * 0.02f},
+        {ForceMode::Impulse, 10.0f / 2, 1 / 0.2f},
+        {ForceMode::VelocityChange, 10.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        engine::Runtime::Reset();
+        auto* rb = FreeSphere(2);
+        rb->AddForce({10, 0, 0}, c.mode);
+        rb->AddTorque({0, 1, 0}, c.mode);
+        EXPECT_EQ(rb->velocity().x, 0.0f) << "applied at the next step, not at the call";
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.dv, 1e-4f) << static_cast<int>(c.mode);
+        EXPECT_NEAR(rb->angularVelocity().y, c.dw, 1e-3f) << static_cast<int>(c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.dv, 1e-4f) << "used once";
+    }
+}
+
+TEST_F(RigidbodyTest, ForcesAccumulateUntilTheStep) {
+    auto* rb = FreeSphere(1);
+    rb->AddForce({1, 0, 0}, ForceMode::VelocityChange);
+    rb->AddForce({2, 0, 0}, ForceMode::VelocityChange);
+    rb->AddRelativeForce({0, 0, 1}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, VelocityReadsBackAtOnceAndMovesTheObjectAtTheStep) {
+    auto* rb = FreeSphere(1);
+    rb->set_velocity({5, 0, 0});
+    EXPECT_EQ(rb->velocity(), (Vector3{5, 0, 0}));
+    Steps(1);
+    EXPECT_NEAR(rb->transform()->position().x, 0.1f, 1e-4f);
+    EXPECT_NEAR(rb->position().x, 0.1f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, GravityPullsDynamicBodiesAndTheirObjectsFollow) {
+    auto* rb = Body(Sphere({0, 10, 0}), 1);
+    Steps(50);  // one second
+    EXPECT_NEAR(rb->velocity().y, -9.81f, 0.01f);
+    EXPECT_NEAR(rb->transform()->position().y, 10 - 0.5f * 9.81f, 0.15f);
+}
+
+TEST_F(RigidbodyTest, DragSlowsLinearAndAngularMotionPerStep) {
+    auto* rb = FreeSphere(1);
+    rb->set_drag(5);
+    rb->set_angularDrag(10);
+    rb->set_velocity({10, 0, 0});
+    rb->set_angularVelocity({0, 10, 0});
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().x, 10 * (1 - 5 * 0.02f), 1e-3f);
+    EXPECT_NEAR(rb->angularVelocity().y, 10 * (1 - 10 * 0.02f), 1e-3f);
+}
+
+TEST_F(RigidbodyTest, KinematicBodiesIgnoreForcesAndFollowTheirTransform) {
+    auto* rb = Body(Sphere({0, 10, 0}), 1);
+    rb->set_isKinematic(true);
+    rb->AddForce({100, 0, 0}, ForceMode::VelocityChange);
+    Steps(10);
+    EXPECT_EQ(rb->transform()->position(), (Vector3{0, 10, 0}));
+    rb->transform()->set_position({3, 10, 0});
+    Steps(1);
+    EXPECT_EQ(rb->transform()->position(), (Vector3{3, 10, 0}));
+    EXPECT_TRUE(Physics::Raycast({3, 0, 0}, {0, 1, 0}, 20));
+
+    // A kinematic body pushes a dynamic one out of its way.
+    auto* ball = Body(Sphere({5, 10, 0}, 0.5f), 1);
+    ball->set_useGravity(false);
+    for (int i = 0; i < 25; ++i) {
+        rb->MovePosition(rb->position() + Vector3{0.1f, 0, 0});
+        Steps(1);
+    }
+    EXPECT_GT(ball->transform()->position().x, 5.2f);
+
+    rb->set_isKinematic(false);  // the simulation takes over at the next step
+    Steps(5);
+    EXPECT_LT(rb->transform()->position().y, 10.0f);
+}
+
+TEST_F(RigidbodyTest, FrozenRotationAxesDoNotTurn) {
+    auto* rb = FreeSphere(1);
+    rb->set_constraints(RigidbodyConstraints::FreezeRotationX);
+    rb->AddTorque({5, 5, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_EQ(rb->angularVelocity().x, 0.0f);
+    EXPECT_NEAR(rb->angularVelocity().y, 5.0f, 1e-4f);
+    rb->set_constraints(RigidbodyConstraints::None);  // replaces, does not add
+    rb->AddTorque({5, 0, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(rb->angularVelocity().x, 5.0f, 1e-4f);
+
+    auto* still = FreeSphere(1, {5, 20, 0});
+    still->set_constraints(RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    still->set_useGravity(true);
+    still->AddTorque({1, 1, 1}, ForceMode::VelocityChange);
+    Steps(10);
+    EXPECT_NEAR(still->transform()->position().y, 20.0f, 1e-4f);
+    EXPECT_EQ(still->angularVelocity(), (Vector3{}));
+}
+
+TEST_F(RigidbodyTest, AngularSpeedIsCappedByTheBodyOrTheGlobalDefault) {
+    EXPECT_EQ(Physics::defaultMaxAngularVelocity(), 50.0f);
+    auto* follows = FreeSphere(1);
+    auto* own = FreeSphere(1, {5, 20, 0});
+    own->set_maxAngularVelocity(7);
+    follows->set_angularVelocity({0, 200, 0});
+    own->set_angularVelocity({0, 200, 0});
+    Steps(1);
+    EXPECT_NEAR(follows->angularVelocity().magnitude(), 50.0f, 1e-3f);
+    EXPECT_NEAR(own->angularVelocity().magnitude(), 7.0f, 1e-3f);
+
+    Physics::set_defaultMaxAngularVelocity(100);  // what the vehicle does in its angular-velocity mode
+    follows->set_angularVelocity({0, 200, 0});
+    own->set_angularVelocity({0, 200, 0});
+    Steps(1);
+    EXPECT_EQ(follows->maxAngularVelocity(), 100.0f);
+    EXPECT_NEAR(follows->angularVelocity().magnitude(), 100.0f, 1e-3f);
+    EXPECT_NEAR(own->angularVelocity().magnitude(), 7.0f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, MoveRotationTurnsTheBodyAtTheNextStep) {
+    auto* rb = FreeSphere(1);
+    const Quaternion target = Quaternion::Euler(0, 90, 0);
+    rb->MoveRotation(target);
+    Steps(1);
+    EXPECT_LT(Quaternion::Angle(rb->transform()->rotation(), target), 0.1f);
+    EXPECT_LT(Quaternion::Angle(rb->rotation(), target), 0.1f);
+}
+
+TEST_F(RigidbodyTest, SphereRollsAndComesToRestOnTheRoad) {
+    Road();
+    auto* rb = Body(Sphere({0, 0.6f, 0}, 0.5f), 1);
+    rb->set_drag(0.5f);
+    rb->set_angularDrag(0.5f);
+    rb->set_velocity({0, 0, 4});
+    Steps(25);
+    EXPECT_GT(rb->angularVelocity().magnitude(), 1.0f) << "it rolls, not slides";
+    Steps(600);
+    EXPECT_LT(rb->velocity().magnitude(), 0.05f);
+    const Vector3 p = rb->transform()->position();
+    EXPECT_GT(p.z, 2.0f);
+    EXPECT_NEAR(p.y, 0.5f, 0.05f) << "rests on the road, not in it";
+}
+
+TEST_F(RigidbodyTest, SharedMaterialFrictionTakesEffectAtTheNextStep) {
+    auto ice = std::make_shared<PhysicMaterial>();
+    ice->dynamicFriction = 0;
+    Road()->set_sharedMaterial(ice);
+    Rigidbody* boxes[2];
+    for (int i = 0; i < 2; ++i) {
+        auto* box = Box({static_cast<float>(i) * 5, 0.2f, 0}, {1, 0.4f, 1});  // flat: it slides, never tips
+        box->set_sharedMaterial(ice);
+        boxes[i] = Body(box, 1);
+        boxes[i]->set_drag(0);
+    }
+    Steps(10);  // settle
+    for (auto* rb : boxes) rb->set_velocity({0, 0, 5});
+    Steps(10);
+    for (auto* rb : boxes) EXPECT_NEAR(rb->velocity().z, 5.0f, 0.05f) << "no friction on ice";
+    ice->dynamicFriction = 1;  // the vehicle changes it every step; every user sees it
+    Steps(50);
+    for (auto* rb : boxes) EXPECT_NEAR(rb->velocity().z, 0.0f, 0.05f);
+}
+
+TEST_F(RigidbodyTest, BodiesOnInactiveObjectsStandStill) {
+    auto* rb = Body(Sphere({0, 10, 0}), 1);
+    rb->gameObject()->SetActive(false);
+    Steps(10);
+    EXPECT_EQ(rb->transform()->position(), (Vector3{0, 10, 0}));
+    rb->gameObject()->SetActive(true);
+    Steps(10);
+    EXPECT_LT(rb->transform()->position().y, 10.0f);
+}
+
+struct Driver : Component {
+    Rigidbody* rb = nullptr;
+    int steps = 0;
+    float seenY = 0;
+    void FixedUpdate() override {
+        ++steps;
+        seenY = rb->transform()->position().y;
+        rb->set_velocity({1, rb->velocity().y, 0});
+    }
+};
+
+TEST_F(RigidbodyTest, TheFrameLoopStepsAfterEveryFixedUpdate) {
+    auto* rb = Body(Sphere({0, 10, 0}), 1);
+    auto* d = rb->gameObject()->AddComponent<Driver>();
+    d->rb = rb;
+    Frames(1, 0.02f);
+    Frames(1, 0.02f);
+    ASSERT_EQ(d->steps, 2);
+    EXPECT_LT(d->seenY, 10.0f) << "the second FixedUpdate sees the pose written back by the first step";
+    EXPECT_NEAR(rb->transform()->position().x, 0.04f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, ColliderCentreOffsetsTheBodyButNotTheObject) {
+    Road();
+    auto* s = Sphere({0, 3, 0}, 0.5f);
+    s->set_center({0, 1, 0});
+    Body(s, 1);
+    Steps(150);
+    EXPECT_NEAR(s->transform()->position().y, -0.5f, 0.05f)
+        << "the sphere rests on the road 1 above the object";
+    EXPECT_EQ(s->attachedRigidbody(), s->GetComponent<Rigidbody>());
+}
+
+}  // namespace
+}  // namespace physics_test
