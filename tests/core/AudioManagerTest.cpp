@@ -109,18 +109,21 @@ TEST_F(AudioManagerTest, WinMusicPlaysOnTheMusicSourceItselfAfterStoppingItsLoop
 
 TEST_F(AudioManagerTest, LiftingEitherMuteGoesBackToNormal) {
     struct Step {
-        void (AudioManager::*op)(bool);
-        bool arg;
+        bool music;  // MuteMusic, else MuteSound
+        bool isMuted;
         const char* expected;
     } steps[] = {
-        {&AudioManager::MuteMusic, true, "MusicMuted"},
-        {&AudioManager::MuteSound, true, "Muted"},
-        {&AudioManager::MuteSound, false, "Normal"},
-        {&AudioManager::MuteSound, true, "Muted"},
-        {&AudioManager::MuteMusic, false, "Normal"},  // lifts the sound mute too: no memory
+        {true, true, "MusicMuted"},
+        {false, true, "Muted"},
+        {false, false, "Normal"},
+        {false, true, "Muted"},
+        {true, false, "Normal"},  // lifts the sound mute too: no memory
     };
     for (const Step& s : steps) {
-        (audio->*s.op)(s.arg);
+        if (s.music)
+            audio->MuteMusic(s.isMuted);
+        else
+            audio->MuteSound(s.isMuted);
         EXPECT_EQ(current()->name(), s.expected);
         Frames(12);  // 0.2 s
         EXPECT_FALSE(mixer->isTransitioning()) << s.expected;
@@ -191,19 +194,14 @@ TEST_F(AudioManagerTest, StoppingAStoppedLoopLeavesItStoppedWithLoopingOff) {
 TEST_F(AudioManagerTest, InterfaceSoundsAreOneShotsOnTheSfxSource) {
     AudioSource* s = audio->sfxSource.get();
     s->clip = AudioClip::Create("assigned", 5);
-    struct Case {
-        void (AudioManager::*op)();
-        std::shared_ptr<AudioClip> AudioManager::*clip;
-    } cases[] = {
-        {&AudioManager::PlayButtonClick, &AudioManager::buttonClickSfx},
-        {&AudioManager::PlayVendrelSfx, &AudioManager::vendrelSfx},
-        {&AudioManager::PlayNotEnoughCoinSfx, &AudioManager::notEnoughCoinSfx},
-        {&AudioManager::PlayUpgradeSfx, &AudioManager::upgradeSfx},
-    };
-    for (const Case& c : cases) {
-        (audio->*c.op)();
-        EXPECT_EQ(s->lastOneShot(), audio->*c.clip);
-    }
+    audio->PlayButtonClick();
+    EXPECT_EQ(s->lastOneShot(), audio->buttonClickSfx);
+    audio->PlayVendrelSfx();
+    EXPECT_EQ(s->lastOneShot(), audio->vendrelSfx);
+    audio->PlayNotEnoughCoinSfx();
+    EXPECT_EQ(s->lastOneShot(), audio->notEnoughCoinSfx);
+    audio->PlayUpgradeSfx();
+    EXPECT_EQ(s->lastOneShot(), audio->upgradeSfx);
     EXPECT_EQ(s->oneShots().size(), 4u) << "they mix over each other";
     EXPECT_EQ(s->clip->name, "assigned");
     EXPECT_FALSE(s->isPlayingClip());

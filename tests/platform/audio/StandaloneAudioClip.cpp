@@ -1,0 +1,1 @@
+#include "platform/audio/AudioClip.h"  // compiles on its own

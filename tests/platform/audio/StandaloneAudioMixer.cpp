@@ -1,0 +1,1 @@
+#include "platform/audio/AudioMixer.h"  // compiles on its own

@@ -1,0 +1,1 @@
+#include "platform/audio/AudioSource.h"  // compiles on its own

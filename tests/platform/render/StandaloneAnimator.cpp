@@ -1,0 +1,1 @@
+#include "platform/render/Animator.h"  // compiles on its own

@@ -1,0 +1,1 @@
+#include "platform/render/Camera.h"  // compiles on its own

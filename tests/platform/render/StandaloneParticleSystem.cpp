@@ -1,0 +1,1 @@
+#include "platform/render/ParticleSystem.h"  // compiles on its own

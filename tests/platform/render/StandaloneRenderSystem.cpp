@@ -1,0 +1,1 @@
+#include "platform/render/RenderSystem.h"  // compiles on its own

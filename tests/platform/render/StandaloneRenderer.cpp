@@ -1,0 +1,1 @@
+#include "platform/render/Renderer.h"  // compiles on its own

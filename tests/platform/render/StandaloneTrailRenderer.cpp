@@ -1,0 +1,1 @@
+#include "platform/render/TrailRenderer.h"  // compiles on its own

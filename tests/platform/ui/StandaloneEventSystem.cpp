@@ -1,0 +1,1 @@
+#include "platform/ui/EventSystem.h"  // compiles on its own

@@ -1,0 +1,1 @@
+#include "platform/ui/Joystick.h"  // compiles on its own

@@ -1,0 +1,1 @@
+#include "platform/ui/RectTransform.h"  // compiles on its own

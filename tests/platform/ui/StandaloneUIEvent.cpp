@@ -1,0 +1,1 @@
+#include "platform/ui/UIEvent.h"  // compiles on its own

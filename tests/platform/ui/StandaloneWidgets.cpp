@@ -1,0 +1,1 @@
+#include "platform/ui/Widgets.h"  // compiles on its own
