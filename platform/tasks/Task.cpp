@@ -177,6 +177,10 @@ std::coroutine_handle<> TaskStateBase::ResumeWaiters() {
     while (!waiters.empty()) {
         Waiter w = waiters.front();
         waiters.erase(waiters.begin());
+        if (w.task && w.task->OwnerGone()) {
+            w.handle.destroy();
+            continue;
+        }
         if (waiters.empty()) return w.handle;
         w.handle.resume();
     }
@@ -198,7 +202,7 @@ void TaskStateBase::Abandon() {
     while (!waiters.empty()) {
         Waiter w = waiters.back();
         waiters.pop_back();
-        if (w.isTask) w.handle.destroy();
+        if (w.task) w.handle.destroy();
     }
 }
 
@@ -217,7 +221,53 @@ void PromiseBase::Attach(std::coroutine_handle<> self, std::shared_ptr<TaskState
     TaskRunner::Current().Link(this);
 }
 
+namespace {
+
+/// A tiny coroutine that foreign awaiters of an owned task resume instead of the task: it resumes the
+/// task while its owner lives and destroys it otherwise. Destroying the relay destroys the task.
+struct RelayFrame {
+    struct promise_type {
+        PromiseBase* task;
+        explicit promise_type(PromiseBase* t) : task(t) {}
+        ~promise_type() {
+            if (task->destroying_) return;
+            task->relay_ = {};
+            task->self_.destroy();
+        }
+        RelayFrame get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+struct Forward {
+    bool await_ready() const noexcept { return false; }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<RelayFrame::promise_type> h) const noexcept {
+        PromiseBase* task = h.promise().task;
+        if (!task->OwnerGone()) return task->self_;
+        task->self_.destroy();  // and this relay with it
+        return std::noop_coroutine();
+    }
+    void await_resume() const noexcept {}
+};
+
+RelayFrame RunRelay(PromiseBase*) {
+    for (;;) co_await Forward{};
+}
+
+}  // namespace
+
+std::coroutine_handle<> PromiseBase::Relay() {
+    if (!relay_) relay_ = RunRelay(this).handle;
+    return relay_;
+}
+
 PromiseBase::~PromiseBase() {
+    destroying_ = true;
+    if (relay_) relay_.destroy();
     if (registry_) registry_->Unlink(this);
     if (state_ && !state_->done()) state_->Abandon();
 }

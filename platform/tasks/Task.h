@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/tasks/Cancellation.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ enum class TaskStatus { Pending, Succeeded, Faulted, Canceled };
 namespace detail {
 
 class TaskRunner;
+struct PromiseBase;
 
 struct TaskStateBase {
     TaskStatus status = TaskStatus::Pending;
@@ -39,7 +41,7 @@ struct TaskStateBase {
     bool abandoned = false;  // the frame was destroyed before it finished
     struct Waiter {
         std::coroutine_handle<> handle;
-        bool isTask;  // a task frame: destroyed with us if we are abandoned
+        PromiseBase* task;  // set for task frames: destroyed rather than resumed once they cannot go on
     };
     std::vector<Waiter> waiters;
 
@@ -79,12 +81,48 @@ struct PromiseBase {
     /// Links the frame into the current runtime's registry.
     void Attach(std::coroutine_handle<> self, std::shared_ptr<TaskStateBase> state);
     void unhandled_exception() noexcept { state_->SetError(std::current_exception()); }
+    /// A task that is a member of an object (or takes one as its first argument) ends quietly at its
+    /// next resumption once that object is destroyed.
+    void SetOwnerIfObject(const Object* owner) { ownerLife_ = owner->life(); }
+    // Not an object (or a lambda, whose type is still incomplete in its own body).
+    void SetOwnerIfObject(const volatile void*) {}
+    bool OwnerGone() const { return ownerLife_ && ownerLife_->target.load(std::memory_order_acquire) == nullptr; }
+    /// The handle given to foreign awaiters of an owned task: it checks the owner before resuming us.
+    std::coroutine_handle<> Relay();
 
     std::shared_ptr<TaskStateBase> state_;
     std::coroutine_handle<> self_;
+    std::shared_ptr<Life> ownerLife_;
+    std::coroutine_handle<> relay_;
+    bool destroying_ = false;
     TaskRunner* registry_ = nullptr;
     PromiseBase* prev_ = nullptr;
     PromiseBase* next_ = nullptr;
+};
+
+template <class A>
+decltype(auto) GetAwaiter(A&& a) {
+    if constexpr (requires { std::forward<A>(a).operator co_await(); })
+        return std::forward<A>(a).operator co_await();
+    else if constexpr (requires { operator co_await(std::forward<A>(a)); })
+        return operator co_await(std::forward<A>(a));
+    else
+        return std::forward<A>(a);
+}
+
+/// Wraps an awaiter that is not a task (a motion's end, ...). `Aw` may be a reference: the awaited
+/// object then lives in the awaiting expression, which spans the suspension.
+template <class Aw>
+struct ForeignAwaiter {
+    Aw aw;
+    PromiseBase* promise;
+    bool await_ready() { return aw.await_ready(); }
+    template <class P>
+    auto await_suspend(std::coroutine_handle<P> h) {
+        std::coroutine_handle<> target = promise->ownerLife_ ? promise->Relay() : std::coroutine_handle<>(h);
+        return aw.await_suspend(target);
+    }
+    decltype(auto) await_resume() { return aw.await_resume(); }
 };
 
 /// Destroys the finished frame, then wakes its waiters (symmetric transfer to the last one).
@@ -103,6 +141,8 @@ template <class T>
 class TaskPromise;
 template <class T>
 class TaskPromiseCommon;
+template <class T>
+struct IsTask : std::false_type {};
 
 template <class T>
 T TakeResult(TaskState<T>& st) {
@@ -129,7 +169,9 @@ public:
     template <class P>
     void await_suspend(std::coroutine_handle<P> h) {
         waiting_ = h;
-        st_->waiters.push_back({h, std::is_base_of_v<PromiseBase, P>});
+        PromiseBase* task = nullptr;
+        if constexpr (std::is_base_of_v<PromiseBase, P>) task = &h.promise();
+        st_->waiters.push_back({h, task});
     }
     T await_resume() {
         waiting_ = {};
@@ -196,6 +238,9 @@ private:
 namespace detail {
 
 template <class T>
+struct IsTask<Task<T>> : std::true_type {};
+
+template <class T>
 class TaskPromiseCommon : public PromiseBase {
 public:
     Task<T> get_return_object() {
@@ -207,6 +252,14 @@ public:
     std::suspend_never initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
 
+    template <class A>
+    auto await_transform(A&& a) {
+        if constexpr (IsTask<std::remove_cvref_t<A>>::value)
+            return std::forward<A>(a).operator co_await();
+        else
+            return ForeignAwaiter<decltype(GetAwaiter(std::forward<A>(a)))>{GetAwaiter(std::forward<A>(a)), this};
+    }
+
 protected:
     TaskState<T>* typed_ = nullptr;
 };
@@ -214,6 +267,11 @@ protected:
 template <class T>
 class TaskPromise : public TaskPromiseCommon<T> {
 public:
+    TaskPromise() = default;
+    template <class Self, class... Args>
+    explicit TaskPromise(Self& self, Args&...) {
+        this->SetOwnerIfObject(std::addressof(self));
+    }
     template <class U>
         requires std::is_convertible_v<U&&, T>
     void return_value(U&& v) {
@@ -224,6 +282,11 @@ public:
 template <>
 class TaskPromise<void> : public TaskPromiseCommon<void> {
 public:
+    TaskPromise() = default;
+    template <class Self, class... Args>
+    explicit TaskPromise(Self& self, Args&...) {
+        this->SetOwnerIfObject(std::addressof(self));
+    }
     void return_void() noexcept {}
 };
 
