@@ -43,7 +43,7 @@ std::shared_ptr<Mesh> Mesh::Box(Vector3 size) {
         auto base = static_cast<std::uint32_t>(m->vertices.size());
         for (auto& v : f) m->vertices.push_back(v);
         // Clockwise from outside in a left-handed frame.
-        for (std::uint32_t k : {0u, 2u, 1u, 0u, 3u, 2u}) m->indices.push_back(base + k);
+        for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) m->indices.push_back(base + k);
     }
     m->RecalculateNormals();
     m->RecalculateBounds();
