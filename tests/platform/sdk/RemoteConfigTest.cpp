@@ -241,12 +241,24 @@ TEST_F(RemoteConfigTest, MainThreadContinuationsRunInTheFrameLoopNeverInPlace) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 
-    std::atomic<bool> onWorker{false};
+    // Hold every pool thread so that the request is still queued when the continuation is attached.
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    const int threads = WorkerPool::Shared().threadCount();
+    std::atomic<int> held{0};
+    for (int i = 0; i < threads; ++i)
+        WorkerPool::Run([&] {
+            ++held;
+            std::lock_guard wait(gate);
+        });
+    for (int i = 0; i < 10000 && held < threads; ++i) std::this_thread::sleep_for(100us);
+    std::atomic<int> onWorker{-1};
     auto defaults = rc().SetDefaultsAsync({});
-    defaults.ContinueWith([&](const SdkTask<>&) { onWorker = !MainThreadDispatcher::IsMainThread(); });
-    defaults.Wait(kWait);
-    for (int i = 0; i < 1000 && !onWorker; ++i) std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(onWorker);
+    defaults.ContinueWith([&](const SdkTask<>&) { onWorker = MainThreadDispatcher::IsMainThread() ? 0 : 1; });
+    hold.unlock();
+    ASSERT_TRUE(defaults.Wait(kWait));
+    for (int i = 0; i < 10000 && onWorker < 0; ++i) std::this_thread::sleep_for(100us);
+    EXPECT_EQ(onWorker, 1) << "a request completes on a worker thread";
 }
 
 TEST(AppAnalyticsTest, SetUserIdIsRecordedAsAJsonLine) {
