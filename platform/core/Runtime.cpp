@@ -156,7 +156,7 @@ void Runtime::RunList(std::vector<Component*>& list, int which) {
         switch (which) {
             case kUpdate:
                 comp->Update();
-                if (comp->noUpdate_ && list[i] == comp) {
+                if (list[i] == comp && comp->noUpdate_) {  // the slot first: an immediate load may free comp
                     list[i] = nullptr;
                     comp->updateSlot_ = -1;
                     needsCompaction_ = true;
@@ -164,7 +164,7 @@ void Runtime::RunList(std::vector<Component*>& list, int which) {
                 break;
             case kFixed:
                 comp->FixedUpdate();
-                if (comp->noFixedUpdate_ && list[i] == comp) {
+                if (list[i] == comp && comp->noFixedUpdate_) {  // the slot first: an immediate load may free comp
                     list[i] = nullptr;
                     comp->fixedSlot_ = -1;
                     needsCompaction_ = true;
@@ -172,7 +172,7 @@ void Runtime::RunList(std::vector<Component*>& list, int which) {
                 break;
             default:
                 comp->LateUpdate();
-                if (comp->noLateUpdate_ && list[i] == comp) {
+                if (list[i] == comp && comp->noLateUpdate_) {  // the slot first: an immediate load may free comp
                     list[i] = nullptr;
                     comp->lateSlot_ = -1;
                     needsCompaction_ = true;
@@ -622,6 +622,7 @@ void Runtime::BuildScene(Scene& scene) {
     Scene* prevBuilding = building_;
     building_ = &scene;
     ++deferActivation;
+    auto survivorsBefore = persistent_->roots_;
     auto builder = builders_[scene.buildIndex_].builder;  // copy: the builder may register scenes
     if (builder) builder(scene);
     --deferActivation;
@@ -629,8 +630,12 @@ void Runtime::BuildScene(Scene& scene) {
     scene.loaded_ = true;
     if (deferActivation > 0) return;
     auto roots = scene.roots_;
-    for (GameObject* go : roots)
-        if (!go->destroyed() && go->activeSelf_) ActivateTree(go);
+    // Objects the builder marked to survive left the scene's roots but still wake up with it.
+    for (GameObject* go : persistent_->roots_)
+        if (std::find(survivorsBefore.begin(), survivorsBefore.end(), go) == survivorsBefore.end()) roots.push_back(go);
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs)
+        if (GameObject* go = r.get(); go && go->activeSelf_) ActivateTree(go);
 }
 
 void Runtime::Quit() {

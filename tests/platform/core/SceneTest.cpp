@@ -264,4 +264,33 @@ TEST_F(SceneTest, UnregisteredBuildIndexIsRefusedAndChangesNothing) {
     EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
 }
 
+TEST_F(SceneTest, ObjectMarkedToSurviveWhileItsSceneIsBuiltStillWakesUp) {
+    Keeper* keeper = nullptr;
+    rt().RegisterScene(3, "Marks in the builder", [&](Scene&) {
+        auto* go = GameObject::Create("kept");
+        keeper = go->AddComponent<Keeper>();
+        Object::DontDestroyOnLoad(go);
+    });
+    SceneManager::LoadSceneImmediate(3);
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(keeper->awakes, 1);
+    EXPECT_EQ(keeper->enables, 1);
+    Frames(1);
+    EXPECT_EQ(keeper->starts, 1);
+    EXPECT_EQ(keeper->gameObject()->scene(), &rt().persistentScene());
+}
+
+TEST_F(SceneTest, ImmediateLoadFromAnUpdateDoesNotTouchFreedComponents) {
+    struct Switcher : Component {
+        void Update() override { SceneManager::LoadSceneImmediate(2); }
+    };
+    rt().RegisterScene(3, "Switching", [](Scene&) {
+        GameObject::Create("a")->AddComponent<Switcher>();
+        GameObject::Create("b")->AddComponent<Switcher>();
+    });
+    SceneManager::LoadSceneImmediate(3);
+    Frames(2);  // run under the sanitizers
+    EXPECT_EQ(ActiveIndex(), 2);
+}
+
 }  // namespace
