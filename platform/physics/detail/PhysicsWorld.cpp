@@ -39,8 +39,19 @@ public:
         if (c0 && c1) {
             int l0 = c0->gameObject()->layer & 31, l1 = c1->gameObject()->layer & 31;
             if (!((world_->layerCollisionMask[l0] >> l1) & 1u)) return false;
+            if (FollowsBody(c0, c1) || FollowsBody(c1, c0)) return false;
         }
         return true;
+    }
+
+private:
+    /// A collider on a descendant of a body's object rides along with that body and never pushes it.
+    static bool FollowsBody(const Collider* follower, const Collider* bodyShape) {
+        const Rigidbody* rb = bodyShape->attachedRigidbody();
+        if (!rb || follower->attachedRigidbody()) return false;
+        for (const Transform* t = follower->transform(); t; t = t->parent())
+            if (t->gameObject()->GetComponent<Rigidbody>() == rb) return true;
+        return false;
     }
 
 private:
@@ -139,6 +150,7 @@ void PhysicsWorld::Register(Collider* c) {
     if (c->slot_) return;
     auto slot = std::make_unique<ColliderSlot>();
     slot->collider = c;
+    slot->transform = c->transform();
     slot->index = static_cast<int>(colliders_.size());
     c->slot_ = slot.get();
     c->world_ = this;
@@ -173,6 +185,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     if (rb->slot_) return;
     auto slot = std::make_unique<BodySlot>();
     slot->rb = rb;
+    slot->transform = rb->transform();
     slot->index = static_cast<int>(bodies_.size());
     rb->slot_ = slot.get();
     rb->world_ = this;
@@ -344,11 +357,12 @@ void PhysicsWorld::Rebuild(GameObject* go) {
             body.setLinearVelocity(ToBt(rb.velocity_));
             body.setAngularVelocity(ToBt(rb.angularVelocity_));
         }
-        if (kinematic)
+        // A kinematic body without a shape has nothing to simulate or report (a ragdoll at rest).
+        bs->inWorld = !kinematic || shapeSlot;
+        if (bs->inWorld && kinematic)
             world_->addRigidBody(&body, kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
-        else
+        else if (bs->inWorld)
             world_->addRigidBody(&body, kDynamicGroup, btBroadphaseProxy::AllFilter);
-        bs->inWorld = true;
         bs->version = version;
         bs->shapeSlot = shapeSlot;
         if (shapeSlot) {
@@ -370,8 +384,6 @@ void PhysicsWorld::Rebuild(GameObject* go) {
         if (cs->collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         obj->setCollisionFlags(flags);
         obj->setActivationState(ISLAND_SLEEPING);
-        if (bs && bs->body)
-            obj->setIgnoreCollisionCheck(bs->body.get(), true);  // the body's own extra shapes
         world_->addCollisionObject(obj.get(), kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
         cs->live = obj.get();
         cs->object = std::move(obj);
@@ -395,7 +407,7 @@ void PhysicsWorld::ApplyConstraints(BodySlot& bs) {
 // Sync, step, write-back
 
 void PhysicsWorld::PushPose(ColliderSlot& cs) {
-    Transform* t = cs.collider->transform();
+    Transform* t = cs.transform;
     const std::uint32_t v = t->version();
     if (v == cs.version) return;
     cs.version = v;
@@ -409,7 +421,7 @@ void PhysicsWorld::PushPose(ColliderSlot& cs) {
 }
 
 void PhysicsWorld::PushPose(BodySlot& bs) {
-    Transform* t = bs.rb->transform();
+    Transform* t = bs.transform;
     const std::uint32_t v = t->version();
     if (v == bs.version) return;
     bs.version = v;

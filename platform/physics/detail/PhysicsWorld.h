@@ -18,6 +18,7 @@ struct BodySlot;
 
 struct ColliderSlot {
     Collider* collider = nullptr;
+    Transform* transform = nullptr;             // the collider's, fixed for its life
     int index = -1;                             // in PhysicsWorld::colliders_
     std::unique_ptr<btCollisionShape> shape;    // null when the collider has no usable shape
     std::unique_ptr<btCollisionObject> object;  // own static object when it does not shape a body
@@ -31,6 +32,7 @@ struct ColliderSlot {
 
 struct BodySlot {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr;
     int index = -1;
     std::unique_ptr<btRigidBody> body;
     ColliderSlot* shapeSlot = nullptr;

@@ -236,5 +236,44 @@ TEST_F(RigidbodyTest, ColliderCentreOffsetsTheBodyButNotTheObject) {
     EXPECT_EQ(s->attachedRigidbody(), s->GetComponent<Rigidbody>());
 }
 
+TEST_F(RigidbodyTest, CollidersOnChildObjectsRideAlongWithoutPushingTheirBody) {
+    auto* rb = FreeSphere(1, {0, 5, 0});
+    auto* child = GameObject::Create("armour", rb->transform());
+    child->transform()->set_localPosition({0.5f, 0, 0});
+    auto* box = child->AddComponent<BoxCollider>();
+    box->set_size({1, 1, 1});  // overlaps the sphere
+    Steps(20);
+    EXPECT_LT(rb->velocity().magnitude(), 1e-4f);
+    EXPECT_EQ(rb->transform()->position(), (Vector3{0, 5, 0}));
+
+    rb->set_velocity({0, 0, 10});
+    Steps(10);  // 2 units along +Z
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.9f, 20, 2}, {0, -1, 0}, hit, 30));
+    EXPECT_EQ(hit.collider, box);
+}
+
+TEST_F(RigidbodyTest, ThrownRagdollBoneLeavesItsKinematicRest) {
+    // A bone at rest: kinematic, collider off; thrown: dynamic, collider on, one impulse up.
+    Road();
+    auto* bone = Sphere({0, 1, 0}, 0.2f);
+    auto* rb = Body(bone, 5);
+    rb->set_isKinematic(true);
+    bone->set_enabled(false);
+    Steps(5);
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 3.5f)) << "a resting bone is not hit";
+    EXPECT_EQ(rb->transform()->position(), (Vector3{0, 1, 0}));
+
+    rb->set_isKinematic(false);
+    bone->set_enabled(true);
+    rb->AddForce({0, 400, 0}, ForceMode::Impulse);
+    rb->AddTorque({0, 30, 0}, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().y, 400.0f / 5 - 9.81f * 0.02f, 0.01f);
+    EXPECT_GT(rb->angularVelocity().y, 0.0f);
+    EXPECT_GT(rb->transform()->position().y, 1.5f);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 5));
+}
+
 }  // namespace
 }  // namespace physics_test
