@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Random.h"
+#include "platform/core/Runtime.h"
 
 int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
 
     engine::FrameDriver::Result run = engine::FrameDriver::RunHeadless(options.frames);
     std::printf("frames: %d\nwall time: %.6f s\n", run.frames, run.wallSeconds);
+    engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     return 0;
 }

@@ -19,6 +19,11 @@ Runtime& Runtime::Current() {
     return *g_runtime;
 }
 
+void Runtime::Shutdown() {
+    if (g_runtime) g_runtime->TearDown();
+    g_runtime.reset();
+}
+
 void Runtime::Reset() {
     if (g_runtime) g_runtime->TearDown();
     g_runtime.reset();
@@ -49,20 +54,33 @@ Runtime::~Runtime() {
 }
 
 void Runtime::TearDown() {
-    // Scenes first, the persistent one last; each root as a scene unload does it.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (auto& s : scenes_) {
-            if ((pass == 0) == s->isPersistent()) continue;
-            auto roots = s->roots_;
-            for (GameObject* go : roots) DestroyGameObject(go);
+    // Scenes first, the persistent one last; each root as a scene unload does it. Objects that
+    // destruction steps create on the way (a lookup making a new manager) go in a further round.
+    for (int round = 0; round < 4; ++round) {
+        bool any = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (auto& s : scenes_) {
+                if ((pass == 0) == s->isPersistent()) continue;
+                std::vector<Ref<GameObject>> roots(s->roots_.begin(), s->roots_.end());
+                for (auto& r : roots)
+                    if (GameObject* go = r.get()) {
+                        any = true;
+                        DestroyGameObject(go);
+                    }
+            }
         }
+        if (!any) break;
     }
     timers_.clear();
     nextFrame_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
     delayedDestroy_.clear();
-    objects_.clear();
+    objects_.clear();  // whatever is left gets no callbacks
+    for (auto& s : scenes_) s->roots_.clear();
+    updateList_.clear();
+    fixedList_.clear();
+    lateList_.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -138,6 +156,11 @@ void Runtime::Frame(float realDelta) {
     CompactLists();
     RunHooks(Stage::Render);
     stage_ = Stage::Count;
+    // After the quit notification, the remaining objects are disabled and destroyed.
+    if (quitting_ && !tornDown_) {
+        tornDown_ = true;
+        TearDown();
+    }
 }
 
 void Runtime::RunPhysicsStep() {

@@ -51,6 +51,8 @@ public:
     static Runtime& Current();
     /// Tears the current instance down (quit notification not sent) and starts a fresh one.
     static void Reset();
+    /// Tears the current instance down and frees it (the program's last word; Current() would make a new one).
+    static void Shutdown();
 
     /// Runs one frame; realDelta is the real time since the previous frame in seconds.
     void Frame(float realDelta);
@@ -178,6 +180,7 @@ private:
     bool inUpdate_ = false;
     bool inTimers_ = false;
     bool quitting_ = false;
+    bool tornDown_ = false;  // after a quit, at the end of that frame
     std::uint64_t ids_ = 0;
     std::uint64_t timerSeq_ = 0;
 

@@ -438,3 +438,56 @@ TEST_F(LifecycleTest, DelayedDestroyCountsGameTimeAndSurvivesDeactivation) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Quitter : Component {
+    Journal* j;
+    std::string who;
+    bool quits = false;
+    void Update() override {
+        j->Add(who, "Update");
+        if (quits) Application::Quit();
+    }
+    void LateUpdate() override { j->Add(who, "LateUpdate"); }
+    void OnApplicationQuit() override { j->Add(who, "OnApplicationQuit"); }
+    void OnDisable() override { j->Add(who, "OnDisable"); }
+    void OnDestroy() override { j->Add(who, "OnDestroy"); }
+};
+
+TEST_F(LifecycleTest, QuitNotifiesEveryoneThenTearsDownAtTheEndOfTheFrame) {
+    Journal& j = journal;
+    auto* a = GameObject::Create("a")->AddComponent<Quitter>();
+    a->j = &j;
+    a->who = "a";
+    a->quits = true;
+    auto* keeper = GameObject::Create("keeper");
+    Object::DontDestroyOnLoad(keeper);
+    auto* b = keeper->AddComponent<Quitter>();
+    b->j = &j;
+    b->who = "b";
+    Frames(1);
+    EXPECT_TRUE(Application::isQuitting());
+    EXPECT_EQ(j.lines, (Lines{"a:Update", "a:OnApplicationQuit", "b:OnApplicationQuit", "b:Update", "a:LateUpdate",
+                              "b:LateUpdate", "a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy"}));
+    j.Clear();
+    Frames(2);  // nothing is left to run
+    EXPECT_TRUE(j.lines.empty());
+}
+
+TEST_F(LifecycleTest, TearDownAlsoEndsObjectsMadeByDestructionSteps) {
+    struct Maker : Component {
+        int* made;
+        void OnDestroy() override {
+            ++*made;
+            GameObject::Create("made in OnDestroy")->AddComponent<Maker>()->made = made;
+        }
+    };
+    int made = 0;
+    GameObject::Create("m")->AddComponent<Maker>()->made = &made;
+    Runtime::Reset();  // must end without touching freed objects (run under the sanitizers)
+    EXPECT_GE(made, 1);
+    Frames(2);
+}
+
+}  // namespace
