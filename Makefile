@@ -27,7 +27,9 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b" --benchmark_counters_tabular=true; done
+	@for b in $(BUILD)/bench/*/bench_*; do \
+		if [ -x "$$b" ]; then echo "== $$b"; "$$b" --benchmark_counters_tabular=true || exit 1; fi; \
+	done
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.
 asan: deps

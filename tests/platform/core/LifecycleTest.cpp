@@ -491,3 +491,62 @@ TEST_F(LifecycleTest, TearDownAlsoEndsObjectsMadeByDestructionSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, InstantiateRemapsEveryKindOfReferenceIntoTheCopy) {
+    struct Part : Component {
+        int id = 0;
+    };
+    struct Links : Component {
+        Ref<GameObject> self;
+        Ref<Part> part;
+        Ref<Transform> outside;
+        std::vector<Ref<Part>> parts;
+        Ref<Part> gone;
+    };
+    auto* external = GameObject::Create("external");
+    auto* doomed = GameObject::Create("doomed")->AddComponent<Part>();
+    auto* tmpl = GameObject::Create("tmpl");
+    tmpl->SetActive(false);
+    tmpl->layer = 9;
+    tmpl->tag = "Zombie";
+    auto* c1 = GameObject::Create("c1", tmpl->transform());
+    auto* c2 = GameObject::Create("c2", tmpl->transform());
+    c2->SetActive(false);
+    auto* p1 = c1->AddComponent<Part>();
+    p1->id = 1;
+    auto* p2 = c2->AddComponent<Part>();
+    p2->id = 2;
+    auto* links = tmpl->AddComponent<Links>();
+    links->self = tmpl;
+    links->part = p1;
+    links->outside = external->transform();
+    links->parts = {p1, p2};
+    links->gone = doomed;
+    Object::Destroy(doomed->gameObject());
+    Frames(1);
+
+    GameObject* copy = GameObject::Instantiate(tmpl);
+    auto* cl = copy->GetComponent<Links>();
+    ASSERT_NE(cl, nullptr);
+    Part* q1 = copy->transform()->GetChild(0)->GetComponent<Part>();
+    Part* q2 = copy->transform()->GetChild(1)->GetComponent<Part>();
+    EXPECT_EQ(cl->self.get(), copy);
+    EXPECT_EQ(cl->part.get(), q1);
+    EXPECT_EQ(cl->outside.get(), external->transform());
+    ASSERT_EQ(cl->parts.size(), 2u);
+    EXPECT_EQ(cl->parts[0].get(), q1);
+    EXPECT_EQ(cl->parts[1].get(), q2);
+    EXPECT_FALSE(cl->gone);
+    EXPECT_EQ(q2->id, 2);
+    EXPECT_FALSE(q2->gameObject()->activeSelf());
+    EXPECT_EQ(copy->layer, 9);
+    EXPECT_EQ(copy->tag, "Zombie");
+    EXPECT_EQ(copy->name(), "tmpl");
+    // The template's own references are untouched.
+    EXPECT_EQ(links->part.get(), p1);
+    EXPECT_EQ(links->self.get(), tmpl);
+}
+
+}  // namespace
