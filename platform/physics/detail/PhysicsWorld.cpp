@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "platform/core/Log.h"
 
 namespace engine::detail {
 
@@ -328,6 +331,13 @@ void PhysicsWorld::Rebuild(GameObject* go) {
                 shapeSlot = cs;
                 break;
             }
+        if (!shapeSlot && !kinematic)
+            for (ColliderSlot* cs : slots)
+                if (cs->shape && !cs->shape->isConvex()) {
+                    Log::Warning("Rigidbody on '" + go->name() +
+                                 "': a triangle mesh cannot shape a moving body; make the body kinematic");
+                    break;
+                }
         btCollisionShape* shape = shapeSlot ? shapeSlot->shape.get() : &emptyShape_;
         const float mass = kinematic ? 0.0f : std::max(rb.mass_, 1e-6f);
         btVector3 inertia(0, 0, 0);

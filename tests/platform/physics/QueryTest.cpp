@@ -211,6 +211,7 @@ TEST_F(QueryTest, RaysAndSweepsMeetTheRoadMeshFromAbove) {
     ExpectNear(hit.normal, {0, 1, 0});
     ASSERT_TRUE(Physics::SphereCast({3, 5, 20}, 0.5f, {0, -1, 0}, hit, 10));
     EXPECT_NEAR(hit.distance, 3.5f, 0.02f);
+    ExpectNear(hit.point, {3, 1, 20}, 0.02f);
     ExpectNear(hit.normal, {0, 1, 0}, 0.01f);
     EXPECT_FALSE(Physics::Raycast({3, 0, 20}, {0, 1, 0}, 10)) << "back faces are not hit";
     // Scaled and lifted with its object.
