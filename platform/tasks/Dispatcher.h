@@ -58,19 +58,20 @@ Task<R> RunOnWorker(F work) {
     MainThreadDispatcher::Attach();
     TaskCompletionSource<R> tcs;
     Task<R> task = tcs.GetTask();
-    WorkerPool::Run([work = std::move(work), tcs]() mutable {
+    WorkerPool::Run([work = std::move(work), tcs = std::move(tcs)]() mutable {
+        // Only the main thread touches the task; the worker hands everything over in one closure.
         std::function<void()> finish;
         try {
             if constexpr (std::is_void_v<R>) {
                 work();
-                finish = [tcs]() mutable { tcs.TrySetResult(); };
+                finish = [tcs = std::move(tcs)]() mutable { tcs.TrySetResult(); };
             } else {
-                finish = [tcs, value = work()]() mutable { tcs.TrySetResult(std::move(value)); };
+                R value = work();
+                finish = [tcs = std::move(tcs), value = std::move(value)]() mutable { tcs.TrySetResult(std::move(value)); };
             }
         } catch (...) {
-            finish = [tcs, e = std::current_exception()]() mutable { tcs.TrySetException(e); };
+            finish = [tcs = std::move(tcs), e = std::current_exception()]() mutable { tcs.TrySetException(e); };
         }
-        tcs = {};
         MainThreadDispatcher::Post(std::move(finish));
     });
     return task;

@@ -48,12 +48,7 @@ public:
 
     /// The value, or rethrows the task's exception. Throws std::logic_error while still pending.
     T Result() const {
-        if (!state_) {
-            if constexpr (std::is_void_v<T>)
-                return;
-            else
-                return T{};
-        }
+        if (!state_) return detail::EmptyResult<T>();
         if (!state_->done()) throw std::logic_error("Task has not finished");
         return detail::TakeResult(*state_);
     }
@@ -110,11 +105,7 @@ public:
     explicit TaskPromise(Self& self, Args&...) {
         this->SetOwnerIfObject(std::addressof(self));
     }
-    template <class U>
-        requires std::is_convertible_v<U&&, T>
-    void return_value(U&& v) {
-        this->typed_->value.emplace(std::forward<U>(v));
-    }
+    void return_value(T v) { this->typed_->value.emplace(std::move(v)); }
 };
 
 template <>

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -134,6 +135,17 @@ class TaskPromiseCommon;
 template <class T>
 struct IsTask : std::false_type {};
 
+/// The value of a default-constructed (finished) task.
+template <class T>
+T EmptyResult() {
+    if constexpr (std::is_void_v<T>)
+        return;
+    else if constexpr (std::is_default_constructible_v<T>)
+        return T{};
+    else
+        throw std::logic_error("An empty task has no value");
+}
+
 template <class T>
 T TakeResult(TaskState<T>& st) {
     st.Observe();
@@ -165,12 +177,7 @@ public:
     }
     T await_resume() {
         waiting_ = {};
-        if (!st_) {
-            if constexpr (std::is_void_v<T>)
-                return;
-            else
-                return T{};
-        }
+        if (!st_) return EmptyResult<T>();
         return TakeResult(*st_);
     }
 

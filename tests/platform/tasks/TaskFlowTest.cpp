@@ -289,6 +289,18 @@ TEST_F(TaskFlowTest, HandMadeTasksCompleteTheirAwaiters) {
     EXPECT_EQ(Tasks::FromResult(3).Result(), 3);
     EXPECT_TRUE(Tasks::CompletedTask().IsCompleted());
     EXPECT_TRUE(Task<int>().IsCompleted());
+
+    struct NoDefault {
+        explicit NoDefault(int v) : value(v) {}
+        int value;
+    };
+    auto make = []() -> Task<NoDefault> {
+        co_await Tasks::Yield();
+        co_return NoDefault{4};
+    };
+    Task<NoDefault> n = make();
+    Frames(1);
+    EXPECT_EQ(n.Result().value, 4);
 }
 
 }  // namespace
