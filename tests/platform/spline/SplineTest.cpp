@@ -90,6 +90,18 @@ TEST_F(SplineTest, ProjectionMatchesAFullScanOnACurvedRoad) {
     }
 }
 
+TEST_F(SplineTest, ProjectionPicksTheNearerBranchOfAHairpin) {
+    // Two legs 12 units apart joined by a tight bend, the second one on a ramp.
+    auto* s = MakeSpline({{0, 0, 0}, {0, 0, 60}, {0, 0, 100}, {6, 0, 106}, {12, 1, 100}, {12, 3, 60}, {12, 5, 0}});
+    const Vector3 queries[] = {{5, 0, 50}, {7, 2, 50}, {6, 0, 103}, {6, 0, 112}, {-3, 0, 104}, {15, 4, 20}};
+    for (Vector3 q : queries) {
+        // Around the bend the distance barely changes along the curve: compare distances, not percents.
+        double got = s->Project(q), want = NearestByScan(*s, q);
+        EXPECT_NEAR(got, want, 1e-4) << "query " << q.x << "," << q.y << "," << q.z;
+        EXPECT_LE(Vector3::Distance(s->EvaluatePosition(got), q), Vector3::Distance(s->EvaluatePosition(want), q) + 1e-4f);
+    }
+}
+
 TEST_F(SplineTest, ProjectionOfPointsOnTheCurveGivesTheirPercentInDoublePrecision) {
     auto* s = MakeSpline(CurvedRoad());
     for (double p : {0.0, 0.0001, 0.25, 0.5123456, 0.75, 0.9999, 1.0}) {
