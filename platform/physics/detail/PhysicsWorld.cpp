@@ -125,6 +125,7 @@ PhysicsWorld::PhysicsWorld() {
     gathered_.reserve(64);
     candidates_.reserve(256);
     rebuildScratch_.reserve(8);
+    moved_.reserve(64);
     Runtime* rt = &Runtime::Current();
     hook_ = rt->AddHook(Stage::PhysicsStep, [this, rt] { Simulate(rt->clock.fixedDeltaTime); });
 }
@@ -501,21 +502,42 @@ void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
     clear();
 }
 
-void PhysicsWorld::PostStep(BodySlot& bs) {
+bool PhysicsWorld::Gather(BodySlot& bs) {
     Rigidbody& rb = *bs.rb;
-    if (!bs.inWorld || rb.isKinematic_) return;
+    if (!bs.inWorld || rb.isKinematic_) return false;
     btRigidBody& body = *bs.body;
     rb.velocity_ = FromBt(body.getLinearVelocity());
     Vector3 w = FromBt(body.getAngularVelocity());
     Vector3 clamped = ClampMagnitude(w, rb.maxAngularVelocity());
     if (clamped != w) body.setAngularVelocity(ToBt(clamped));
     rb.angularVelocity_ = clamped;
-    if (!body.isActive()) return;
+    if (!body.isActive()) return false;
     const btTransform& tr = body.getWorldTransform();
-    const Quaternion r = FromBt(tr.getRotation());
-    Transform* t = rb.transform();
-    t->SetPositionAndRotation(FromBt(tr.getOrigin()) - r * bs.center, r);
-    bs.version = t->version();
+    bs.rotation = FromBt(tr.getRotation());
+    bs.position = FromBt(tr.getOrigin()) - bs.rotation * bs.center;
+    return true;
+}
+
+void PhysicsWorld::WriteBack() {
+    moved_.clear();
+    for (auto& bs : bodies_)
+        if (Gather(*bs)) moved_.push_back(bs.get());
+    for (BodySlot* bs : moved_) {
+        bs->transform->SetPositionAndRotation(bs->position, bs->rotation);
+        bs->version = bs->transform->version();
+    }
+    // A body below another moved body was carried along when its ancestor was written after it: write it
+    // again, until every pose holds (one pass per level of nesting).
+    for (int pass = 0; pass < 8; ++pass) {
+        bool again = false;
+        for (BodySlot* bs : moved_) {
+            if (bs->transform->version() == bs->version) continue;
+            bs->transform->SetPositionAndRotation(bs->position, bs->rotation);
+            bs->version = bs->transform->version();
+            again = true;
+        }
+        if (!again) break;
+    }
 }
 
 void PhysicsWorld::Simulate(float dt) {
@@ -529,7 +551,7 @@ void PhysicsWorld::Simulate(float dt) {
     for (auto& bs : bodies_) PreStep(*bs, dt);
     world_->stepSimulation(dt, 0, dt);
     // Gather, then write back: no engine code runs inside the Bullet step.
-    for (auto& bs : bodies_) PostStep(*bs);
+    WriteBack();
 }
 
 }  // namespace engine::detail

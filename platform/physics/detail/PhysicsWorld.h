@@ -39,6 +39,8 @@ struct BodySlot {
     Vector3 center{};
     std::uint32_t version = 0;
     bool inWorld = false;
+    Vector3 position{};  // gathered after a step, before write-back
+    Quaternion rotation{};
 };
 
 /// One query's filter: layers, triggers, and an optional set of colliders to skip (by stamp).
@@ -102,7 +104,8 @@ private:
     void PushPose(ColliderSlot& cs);
     void PushPose(BodySlot& bs);
     void PreStep(BodySlot& bs, float dt);
-    void PostStep(BodySlot& bs);
+    bool Gather(BodySlot& bs);
+    void WriteBack();
     btBvhTriangleMeshShape* MeshShape(const std::shared_ptr<Mesh>& mesh);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -117,6 +120,7 @@ private:
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     std::vector<Ref<GameObject>> pending_, work_;
     std::vector<ColliderSlot*> rebuildScratch_;
+    std::vector<BodySlot*> moved_;
     std::uint64_t syncedChanges_ = ~0ull;
 
     struct MeshEntry {

@@ -275,5 +275,20 @@ TEST_F(RigidbodyTest, ThrownRagdollBoneLeavesItsKinematicRest) {
     EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 5));
 }
 
+TEST_F(RigidbodyTest, NestedBodiesEachKeepTheirSimulatedPose) {
+    // A falling parent with a free-floating body below it in the hierarchy (as ragdoll bones are nested).
+    auto* parent = Body(Sphere({0, 10, 0}), 1);
+    auto* child = FreeSphere(1, {3, 10, 0});
+    child->transform()->SetParent(parent->transform());
+    // Registration order decides the write-back order; put the child first.
+    parent->set_enabled(false);
+    parent->set_enabled(true);
+    child->set_velocity({1, 0, 0});
+    Steps(25);
+    EXPECT_LT(parent->transform()->position().y, 9.0f);
+    EXPECT_NEAR(child->transform()->position().y, 10.0f, 1e-3f) << "not dragged down by its falling parent";
+    EXPECT_NEAR(child->transform()->position().x, 3.5f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace physics_test
