@@ -167,7 +167,9 @@ public:
     static Task<> Delay(int milliseconds, CancellationToken token = {});
     /// The same with the length in seconds of scaled game time.
     static Task<> DelaySeconds(float seconds, CancellationToken token = {});
-    /// Resumes at the first task-runner pass (never at once) in which the predicate holds.
+    /// Resumes at the first task-runner pass (never at once) in which the predicate holds. GCC 12 destroys
+    /// a temporary that holds resources twice when it is converted inside a co_await expression: a
+    /// predicate capturing more than `this` or references must be named before the co_await.
     static Task<> WaitUntil(std::function<bool()> predicate, CancellationToken token = {});
 
     static Task<> CompletedTask() { return {}; }
