@@ -119,6 +119,7 @@ bool NavMeshAgent::Warp(Vector3 pos) {
     const dtCrowdAgent* ag = world_->crowd()->getAgent(slot_);
     transform()->set_position({ag->npos[0], ag->npos[1] + baseOffset, ag->npos[2]});
     writtenVersion_ = transform()->version();
+    writtenPosition_ = transform()->position();
     return true;
 }
 

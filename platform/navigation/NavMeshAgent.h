@@ -78,7 +78,8 @@ private:
     float pendingRemaining_ = 0.0f;  // what remainingDistance reads while a path is pending
     mutable float cachedRemaining_ = 0.0f;
     mutable std::uint64_t cachedStep_ = ~0ull;
-    std::uint32_t writtenVersion_ = 0;  // transform version after the agent last moved it
+    std::uint32_t writtenVersion_ = 0;  // transform version and position after the agent last moved it
+    Vector3 writtenPosition_;
 };
 
 }  // namespace engine

@@ -182,6 +182,7 @@ bool NavigationWorld::Place(NavMeshAgent* agent, Vector3 pos) {
     agent->slot_ = idx;
     agent->paramsDirty_ = false;
     agent->writtenVersion_ = agent->transform()->version();
+    agent->writtenPosition_ = agent->transform()->position();
     return true;
 }
 
@@ -252,10 +253,16 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent* agent) const {
 
 void NavigationWorld::Step(float dt) {
     if (!crowd_ || dt <= 0.0f) return;
-    // Objects moved by code since the last step take their agents along.
+    // Objects moved by code since the last step take their agents along (a turn alone does not).
     for (NavMeshAgent* a : registered_) {
         if (a->slot_ < 0) continue;
-        if (a->transform()->version() != a->writtenVersion_) Warp(a, a->transform()->position());
+        Transform* t = a->transform();
+        if (t->version() != a->writtenVersion_) {
+            const Vector3 p = t->position();
+            if ((p - a->writtenPosition_).sqrMagnitude() > 1e-8f) Warp(a, p);
+            a->writtenVersion_ = t->version();
+            a->writtenPosition_ = p;
+        }
         if (a->slot_ >= 0 && a->paramsDirty_) ApplyParams(a);
     }
     crowd_->update(dt, nullptr);
@@ -275,6 +282,7 @@ void NavigationWorld::Step(float dt) {
             }
         }
         a->writtenVersion_ = t->version();
+        a->writtenPosition_ = t->position();
     }
 }
 

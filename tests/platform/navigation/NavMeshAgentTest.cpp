@@ -151,7 +151,16 @@ TEST_F(NavigationTest, ObjectMovedByCodeTakesItsAgentAlong) {
     LoadWalledField();
     auto* agent = Agent({-15, 0, -15});
     ASSERT_TRUE(agent->SetDestination({-15, 0, -5}));
-    Frames(5);
+    Frames(30);
+    // Turning it by code leaves it on its way, at speed.
+    for (int i = 0; i < 10; ++i) {
+        const float before = agent->remainingDistance();
+        agent->transform()->Rotate({0, 30, 0});
+        Frames(1);
+        EXPECT_FALSE(agent->pathPending());
+        EXPECT_LT(agent->remainingDistance(), before);
+        EXPECT_GT(agent->velocity().magnitude(), 2.5f);
+    }
     agent->transform()->set_position({15, 0, 15});
     Frames(1);
     EXPECT_LT(Flat(agent->transform()->position(), {15, 0, 15}), 0.2f);
