@@ -154,10 +154,11 @@ bool PhysicsWorld::NearestRay(Vector3 from, Vector3 dir, float maxDistance, cons
 }
 
 int PhysicsWorld::AllRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f,
-                         bool multipleFaces) {
+                         bool multipleFaces, bool backfaces) {
     gathered_.clear();
     const btVector3 a = ToBt(from), b = ToBt(from + dir * maxDistance);
     RayGather cb(*this, f, false, multipleFaces, a, b, maxDistance);
+    if (backfaces) cb.m_flags &= ~btTriangleRaycastCallback::kF_FilterBackfaces;
     world_->rayTest(a, b, cb);
     SortByDistance(gathered_);
     return static_cast<int>(gathered_.size());
@@ -392,7 +393,7 @@ JobHandle RaycastCommand::ScheduleBatch(NativeArray<RaycastCommand>& commands,
                        if (d != Vector3{} && reach > 0)
                            w.AllRay(c.from, d, reach,
                                     Filter(w, c.queryParameters.layerMask, c.queryParameters.hitTriggers),
-                                    c.queryParameters.hitMultipleFaces);
+                                    c.queryParameters.hitMultipleFaces, c.queryParameters.hitBackfaces);
                        WriteHits(w.gathered(), out, maxHits);
                    });
     return {};

@@ -429,6 +429,7 @@ void PhysicsWorld::PushPose(ColliderSlot& cs) {
     }
     cs.live->setWorldTransform(pose.Offset(cs.center));
     world_->updateSingleAabb(cs.live);
+    t->hasChanged = false;
 }
 
 void PhysicsWorld::PushPose(BodySlot& bs) {
@@ -450,6 +451,7 @@ void PhysicsWorld::PushPose(BodySlot& bs) {
         body.activate(true);
     }
     world_->updateSingleAabb(&body);
+    t->hasChanged = false;
 }
 
 void PhysicsWorld::Sync() {

@@ -79,7 +79,8 @@ public:
     // Queries. Results go to `gathered_` (one entry per collider), nearest first after FinishGather.
     bool AcceptCollider(const btCollisionObject* o, const QueryFilter& f) const;
     bool NearestRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f, RaycastHit& hit);
-    int AllRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f, bool multipleFaces);
+    int AllRay(Vector3 from, Vector3 dir, float maxDistance, const QueryFilter& f, bool multipleFaces,
+               bool backfaces);
     /// Sweeps a sphere or box; `reportStart` adds colliders overlapping the start at distance 0.
     int Sweep(const btConvexShape& shape, const btTransform& start, Vector3 dir, float distance,
               QueryFilter f, bool nearestOnly, bool reportStart);

@@ -214,6 +214,15 @@ TEST_F(QueryTest, RaysAndSweepsMeetTheRoadMeshFromAbove) {
     ExpectNear(hit.point, {3, 1, 20}, 0.02f);
     ExpectNear(hit.normal, {0, 1, 0}, 0.01f);
     EXPECT_FALSE(Physics::Raycast({3, 0, 20}, {0, 1, 0}, 10)) << "back faces are not hit";
+    for (bool backfaces : {false, true}) {
+        NativeArray<RaycastCommand> cmd(1);
+        NativeArray<RaycastHit> res(1);
+        cmd[0] = RaycastCommand(
+            {3, 0, 20}, {0, 1, 0},
+            QueryParameters(Physics::AllLayers, false, QueryTriggerInteraction::UseGlobal, backfaces), 10);
+        RaycastCommand::ScheduleBatch(cmd, res, 1, 1).Complete();
+        EXPECT_EQ(res[0].collider, backfaces ? road : nullptr) << "back faces asked " << backfaces;
+    }
     // Scaled and lifted with its object.
     road->transform()->set_localScale({1, 1, 2});
     road->transform()->set_position({0, 2, 0});

@@ -290,5 +290,22 @@ TEST_F(RigidbodyTest, NestedBodiesEachKeepTheirSimulatedPose) {
     EXPECT_NEAR(child->transform()->position().x, 3.5f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, LayersSetNotToCollidePassThroughAndTriggersNeverBlock) {
+    constexpr int kPlayer = 9, kGround = 10;
+    auto* road = Road();
+    road->gameObject()->layer = kGround;
+    auto* trigger = Box({-3, 2, 0}, {2, 0.2f, 2});
+    trigger->set_isTrigger(true);
+    Physics::IgnoreLayerCollision(kPlayer, kGround);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kGround, kPlayer));
+    auto* ghost = Body(Sphere({3, 1, 0}, 0.5f, kPlayer), 1);
+    auto* ball = Body(Sphere({-3, 3, 0}, 0.5f), 1);
+    Steps(50);
+    EXPECT_LT(ghost->transform()->position().y, -1.0f) << "falls through the road";
+    EXPECT_NEAR(ball->transform()->position().y, 0.5f, 0.05f) << "through the trigger, onto the road";
+    Physics::IgnoreLayerCollision(kPlayer, kGround, false);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kPlayer, kGround));
+}
+
 }  // namespace
 }  // namespace physics_test
