@@ -1,0 +1,2 @@
+// The public header compiles on its own.
+#include "platform/spline/Spline.h"
