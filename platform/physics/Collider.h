@@ -1,7 +1,9 @@
 #pragma once
 // Collision shapes on scene objects. A collider takes part in simulation and queries while it is enabled
-// on an active object; with a Rigidbody on its own object it shapes that body, otherwise it is static and
-// follows its transform when code moves it.
+// on an active object. With a Rigidbody on its own object it shapes that body (the first such collider
+// does; others on the object ride along). Otherwise it is static and follows its transform when code moves
+// it, including a collider on a child of a body's object: it moves with the body and never pushes it, but
+// it adds nothing to the body's own contacts or inertia.
 
 #include <memory>
 #include <string>
@@ -100,7 +102,8 @@ private:
 };
 
 /// A triangle mesh for static ground and roads (never the shape of a dynamic body). Takes the mesh of the
-/// object's MeshFilter when enabled without one.
+/// object's MeshFilter when enabled without one. The mesh is read when first used by a collider: finish
+/// editing it before that (a mesh whose arrays were replaced is read again).
 class MeshCollider final : public Collider {
 public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return mesh_; }

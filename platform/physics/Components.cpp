@@ -100,6 +100,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       drag_(o.drag_),
       angularDrag_(o.angularDrag_),
       maxAngularVelocity_(o.maxAngularVelocity_),
+      inertia_(o.inertia_),
       useGravity_(o.useGravity_),
       isKinematic_(o.isKinematic_),
       constraints_(o.constraints_),
@@ -126,6 +127,18 @@ void Rigidbody::set_mass(float kg) {
     kg = std::max(kg, 1e-7f);
     if (kg == mass_) return;
     mass_ = kg;
+    SettingsChanged();
+}
+
+Vector3 Rigidbody::inertiaTensor() const {
+    if (inertia_ != Vector3{} || !slot_ || !slot_->body) return inertia_;
+    const btVector3& inv = slot_->body->getInvInertiaDiagLocal();
+    auto moment = [](btScalar v) { return v > 0 ? 1.0f / v : 0.0f; };
+    return {moment(inv.x()), moment(inv.y()), moment(inv.z())};
+}
+
+void Rigidbody::set_inertiaTensor(Vector3 moments) {
+    inertia_ = Vector3::Max(moments, Vector3{});
     SettingsChanged();
 }
 

@@ -59,8 +59,11 @@ public:
     /// Replaces every constraint (frozen axes are world axes).
     RigidbodyConstraints constraints() const { return constraints_; }
     void set_constraints(RigidbodyConstraints c);
-    RigidbodyInterpolation interpolation =
-        RigidbodyInterpolation::None;  // kept for scenes; no effect headless
+    /// Kept for scenes; no effect headless.
+    RigidbodyInterpolation interpolation = RigidbodyInterpolation::None;
+    /// Principal moments in kg m^2 about the body's axes; computed from its shape until set. Zero resets.
+    Vector3 inertiaTensor() const;
+    void set_inertiaTensor(Vector3 moments);
 
     /// Radians per second. Follows Physics::defaultMaxAngularVelocity until set on this body.
     float maxAngularVelocity() const;
@@ -103,6 +106,7 @@ private:
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;
     float maxAngularVelocity_ = -1.0f;  // < 0: the global default
+    Vector3 inertia_{};                 // zero: from the shape
     bool useGravity_ = true;
     bool isKinematic_ = false;
     bool wake_ = true;

@@ -343,7 +343,9 @@ void PhysicsWorld::Rebuild(GameObject* go) {
         const float mass = kinematic ? 0.0f : std::max(rb.mass_, 1e-6f);
         btVector3 inertia(0, 0, 0);
         if (!kinematic) {
-            if (shapeSlot)
+            if (rb.inertia_ != Vector3{})
+                inertia = ToBt(rb.inertia_);
+            else if (shapeSlot)
                 shape->calculateLocalInertia(mass, inertia);
             else
                 inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a sphere of radius 0.5

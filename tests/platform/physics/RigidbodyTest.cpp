@@ -46,6 +46,16 @@ TEST_F(RigidbodyTest, ForcesAndTorquesActAsTheirModeSays) {
     }
 }
 
+TEST_F(RigidbodyTest, SetInertiaReplacesTheShapes) {
+    auto* rb = FreeSphere(2);
+    Steps(1);
+    EXPECT_NEAR(rb->inertiaTensor().y, 0.2f, 1e-4f);
+    rb->set_inertiaTensor({4, 4, 4});
+    rb->AddTorque({0, 2, 0}, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_NEAR(rb->angularVelocity().y, 0.5f, 1e-4f);
+}
+
 TEST_F(RigidbodyTest, ForcesAccumulateUntilTheStep) {
     auto* rb = FreeSphere(1);
     rb->AddForce({1, 0, 0}, ForceMode::VelocityChange);
