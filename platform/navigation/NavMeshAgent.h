@@ -80,6 +80,7 @@ private:
     mutable std::uint64_t cachedStep_ = ~0ull;
     std::uint32_t writtenVersion_ = 0;  // transform version and position after the agent last moved it
     Vector3 writtenPosition_;
+    Quaternion writtenRotation_;
 };
 
 }  // namespace engine

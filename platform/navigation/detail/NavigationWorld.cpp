@@ -183,6 +183,7 @@ bool NavigationWorld::Place(NavMeshAgent* agent, Vector3 pos) {
     agent->paramsDirty_ = false;
     agent->writtenVersion_ = agent->transform()->version();
     agent->writtenPosition_ = agent->transform()->position();
+    agent->writtenRotation_ = agent->transform()->rotation();
     return true;
 }
 
@@ -235,6 +236,18 @@ float NavigationWorld::RemainingDistance(const NavMeshAgent* agent) const {
     if (ag->targetState == DT_CROWDAGENT_TARGET_NONE) return 0.0f;
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID) return Mathf::Infinity;
     if (agent->cachedStep_ == steps_) return agent->cachedRemaining_;
+    // The corners the crowd steered by in its last update usually reach the end already.
+    if (ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
+        float d = 0.0f;
+        const float* prev = ag->npos;
+        for (int i = 0; i < ag->ncorners; ++i) {
+            d += dtVdist(prev, &ag->cornerVerts[i * 3]);
+            prev = &ag->cornerVerts[i * 3];
+        }
+        agent->cachedRemaining_ = d;
+        agent->cachedStep_ = steps_;
+        return d;
+    }
     float verts[kRemainingCorners * 3];
     unsigned char flags[kRemainingCorners];
     dtPolyRef polys[kRemainingCorners];
@@ -262,6 +275,7 @@ void NavigationWorld::Step(float dt) {
             if ((p - a->writtenPosition_).sqrMagnitude() > 1e-8f) Warp(a, p);
             a->writtenVersion_ = t->version();
             a->writtenPosition_ = p;
+            a->writtenRotation_ = t->rotation();
         }
         if (a->slot_ >= 0 && a->paramsDirty_) ApplyParams(a);
     }
@@ -272,17 +286,20 @@ void NavigationWorld::Step(float dt) {
         const dtCrowdAgent* ag = crowd_->getAgent(a->slot_);
         Transform* t = a->transform();
         if (a->updatePosition) {
+            // The pose read back is the one written last step (the version check above refreshed it otherwise),
+            // which spares a world-matrix update per agent.
             const Vector3 pos{ag->npos[0], ag->npos[1] + a->baseOffset, ag->npos[2]};
             const Vector3 flat{ag->vel[0], 0.0f, ag->vel[2]};
             if (a->updateRotation && flat.sqrMagnitude() > 1e-4f) {
                 const Quaternion to = Quaternion::LookRotation(flat);
-                t->SetPositionAndRotation(pos, Quaternion::RotateTowards(t->rotation(), to, a->angularSpeed * dt));
+                a->writtenRotation_ = Quaternion::RotateTowards(a->writtenRotation_, to, a->angularSpeed * dt);
+                t->SetPositionAndRotation(pos, a->writtenRotation_);
             } else {
                 t->set_position(pos);
             }
+            a->writtenPosition_ = pos;
         }
         a->writtenVersion_ = t->version();
-        a->writtenPosition_ = t->position();
     }
 }
 
