@@ -188,8 +188,8 @@ std::vector<unsigned char> BuildTile(const Soup& soup, const Grid& g, const NavM
     if (!rcBuildCompactHeightfield(&ctx, c.walkableHeight, c.walkableClimb, *hf.p, *chf.p)) return {};
     if (chf.p->spanCount == 0) return {};
     if (!rcErodeWalkableArea(&ctx, c.walkableRadius, *chf.p)) return {};
-    if (!rcBuildDistanceField(&ctx, *chf.p)) return {};
-    if (!rcBuildRegions(&ctx, *chf.p, c.borderSize, c.minRegionArea, c.mergeRegionArea)) return {};
+    // Layer partitioning: nearly the watershed's polygons at two thirds of its cost.
+    if (!rcBuildLayerRegions(&ctx, *chf.p, c.borderSize, c.minRegionArea)) return {};
 
     Contours cset;
     if (!rcBuildContours(&ctx, *chf.p, c.maxSimplificationError, c.maxEdgeLen, *cset.p)) return {};
