@@ -144,6 +144,7 @@ void NavigationWorld::Unregister(NavMeshAgent* agent) {
     registered_[i]->registered_ = i;
     registered_.pop_back();
     agent->registered_ = -1;
+    agent->world_ = nullptr;
 }
 
 dtCrowdAgentParams NavigationWorld::ParamsOf(const NavMeshAgent* agent) const {

@@ -79,3 +79,29 @@ TEST_F(NavigationTest, BuildWithoutWalkableGeometryGivesNoMesh) {
 }
 
 }  // namespace nav_test
+
+namespace nav_test {
+
+TEST_F(NavigationTest, RebuildingTheSurfacePicksUpNewGeometryAndKeepsAgentsOnIt) {
+    LoadLevel([] { Ground({0, 0, 0}, 30, 30); });
+    auto* surface = FindObjectOfType<NavMeshSurface>();
+    ASSERT_NE(surface, nullptr);
+    auto* agent = Agent({-10, 0, 0});
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::SamplePosition({5, 0, 5}, hit, 0.2f));
+
+    Block({5, 1, 5}, {4, 2, 4});
+    ASSERT_TRUE(surface->BuildNavMesh());
+    EXPECT_FALSE(NavMesh::SamplePosition({5, 0, 5}, hit, 0.2f));
+    EXPECT_TRUE(agent->isOnNavMesh());
+
+    // Disabling the surface unloads its mesh; enabling loads it again.
+    surface->set_enabled(false);
+    EXPECT_FALSE(NavMesh::hasData());
+    EXPECT_FALSE(agent->isOnNavMesh());
+    surface->set_enabled(true);
+    EXPECT_TRUE(NavMesh::hasData());
+    EXPECT_TRUE(agent->isOnNavMesh());
+}
+
+}  // namespace nav_test
