@@ -272,8 +272,11 @@ void SplineComputer::BuildNearTable(double cell, double margin) {
                 const double dz = std::max(std::fabs(p.z - z0), std::fabs(p.z - z0 - cell));
                 r2 = std::min(r2, dx * dx + dz * dz);
             }
+            // Cells far from the curve (inside the bends of a winding road's box) keep no list: their
+            // lists would be long, and the ring search answers them.
+            if (std::sqrt(r2) > margin + 2.0 * cell) r2 = -1.0;
             nearReach_[static_cast<std::size_t>(z) * W + x] = r2;
-            maxReach = std::max(maxReach, std::sqrt(r2));
+            maxReach = std::max(maxReach, std::sqrt(std::max(r2, 0.0)));
         }
 
     // A chunk whose box is farther than the reach from the whole cell cannot hold the nearest point.

@@ -90,6 +90,18 @@ TEST_F(SplineTest, ProjectionMatchesAFullScanOnACurvedRoad) {
     }
 }
 
+TEST_F(SplineTest, ProjectionMatchesAFullScanOnARoadThatTurnsAwayFromItsBox) {
+    // An L over a wide box: much of the box lies far from the road.
+    auto* s = MakeSpline({{0, 0, 0}, {0, 0, 500}, {0, 0, 1000}, {500, 0, 1000}, {1000, 0, 1000}});
+    const Vector3 queries[] = {{700, 0, 200}, {300, 0, 650}, {20, 0, 990}, {900, 0, 300}, {-30, 0, 1030}};
+    for (Vector3 q : queries) {
+        // Far from the road the distance is flat along it: the percents agree less closely than the distances.
+        double got = s->Project(q), want = NearestByScan(*s, q);
+        EXPECT_NEAR(got, want, 1e-3) << q.x << "," << q.z;
+        EXPECT_LE(Vector3::Distance(s->EvaluatePosition(got), q), Vector3::Distance(s->EvaluatePosition(want), q) + 1e-3f);
+    }
+}
+
 TEST_F(SplineTest, ProjectionPicksTheNearerBranchOfAHairpin) {
     // Two legs 12 units apart joined by a tight bend, the second one on a ramp.
     auto* s = MakeSpline({{0, 0, 0}, {0, 0, 60}, {0, 0, 100}, {6, 0, 106}, {12, 1, 100}, {12, 3, 60}, {12, 5, 0}});
