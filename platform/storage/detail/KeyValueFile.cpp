@@ -162,8 +162,9 @@ KeyValueFile::Probe KeyValueFile::ProbeAndPrepare(sqlite3* db, std::string& deta
         return Probe::NotAStore;
     }
 
-    // Durable on return: the rollback journal, synced in full on every commit.
-    if (!Exec(db, "PRAGMA journal_mode=DELETE") || !Exec(db, "PRAGMA synchronous=FULL"))
+    // Durable on return: every commit is synced into the write-ahead log (one sync per write instead of
+    // the rollback journal's three); closing folds the log back into the file.
+    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=FULL"))
         return classify(sqlite3_errcode(db));
     if (!hasEntries) {
         std::string sql = fmt::format("BEGIN; {}; PRAGMA user_version={}; COMMIT", kCreateTable, kSchemaVersion);

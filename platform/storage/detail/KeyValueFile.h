@@ -1,8 +1,9 @@
 #pragma once
 // One store file: a SQLite database with the single table
 //   entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)
-// where type is int, float, bool, string or datetime. Every write is its own transaction in the rollback
-// journal with full syncing, so it is on disk when the call returns.
+// where type is int, float, bool, string or datetime. Every write is its own transaction, synced into the
+// write-ahead log, so it is on disk when the call returns (a kill leaves "<name>-wal" beside the file;
+// the next open folds it in).
 
 #include <cstdint>
 #include <filesystem>

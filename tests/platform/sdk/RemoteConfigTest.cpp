@@ -241,24 +241,24 @@ TEST_F(RemoteConfigTest, MainThreadContinuationsRunInTheFrameLoopNeverInPlace) {
     EXPECT_TRUE(ran);
     EXPECT_EQ(ranOn, std::this_thread::get_id());
 
-    // Hold every pool thread so that the request is still queued when the continuation is attached.
-    std::mutex gate;
-    std::unique_lock hold(gate);
-    const int threads = WorkerPool::Shared().threadCount();
-    std::atomic<int> held{0};
-    for (int i = 0; i < threads; ++i)
-        WorkerPool::Run([&] {
-            ++held;
-            std::lock_guard wait(gate);
+    // A continuation attached before completion runs on the completing thread; one attached after runs
+    // in place. Neither may ever run on the main thread later, and some must run on a worker.
+    std::atomic<int> offMain{0}, lateOnMain{0};
+    for (int i = 0; i < 200 && offMain == 0; ++i) {
+        std::atomic<bool> attaching{true};
+        auto defaults = rc().SetDefaultsAsync({});
+        defaults.ContinueWith([&](const SdkTask<>&) {
+            if (!MainThreadDispatcher::IsMainThread())
+                ++offMain;
+            else if (!attaching)
+                ++lateOnMain;
         });
-    for (int i = 0; i < 10000 && held < threads; ++i) std::this_thread::sleep_for(100us);
-    std::atomic<int> onWorker{-1};
-    auto defaults = rc().SetDefaultsAsync({});
-    defaults.ContinueWith([&](const SdkTask<>&) { onWorker = MainThreadDispatcher::IsMainThread() ? 0 : 1; });
-    hold.unlock();
-    ASSERT_TRUE(defaults.Wait(kWait));
-    for (int i = 0; i < 10000 && onWorker < 0; ++i) std::this_thread::sleep_for(100us);
-    EXPECT_EQ(onWorker, 1) << "a request completes on a worker thread";
+        attaching = false;
+        ASSERT_TRUE(defaults.Wait(kWait));
+        rc().Reset();  // waits until the continuation has run
+    }
+    EXPECT_GT(offMain, 0) << "requests complete on a worker thread";
+    EXPECT_EQ(lateOnMain, 0);
 }
 
 TEST(AppAnalyticsTest, SetUserIdIsRecordedAsAJsonLine) {

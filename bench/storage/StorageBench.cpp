@@ -1,0 +1,56 @@
+// Cost of the durable store: a synced write per coin collected, and the reads of a scene start.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "bench/support/AllocCounter.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/storage/Storage.h"
+
+namespace {
+
+struct TempStores {
+    std::filesystem::path dir;
+    TempStores() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "brambleton-bench-XXXXXX").string();
+        dir = mkdtemp(tmpl.data());
+        (void)engine::Storage::Open(dir);
+    }
+    ~TempStores() {
+        engine::Storage::Close();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_SaveInt(benchmark::State& state) {
+    TempStores stores;
+    int coins = 0;
+    bench::AllocScope scope;
+    for (auto _ : state) engine::SaveStore::Save("TotalCoin", ++coins);
+    scope.Report(state);
+}
+BENCHMARK(BM_SaveInt);
+
+void BM_LoadInt(benchmark::State& state) {
+    TempStores stores;
+    engine::SaveStore::Save("TotalCoin", 20);
+    bench::AllocScope scope;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::SaveStore::Load("TotalCoin", 0));
+    scope.Report(state);
+}
+BENCHMARK(BM_LoadInt);
+
+void BM_LoadAbsentKey(benchmark::State& state) {
+    TempStores stores;
+    bench::AllocScope scope;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::SaveStore::Load("StatTopSpeed", 0));
+    scope.Report(state);
+}
+BENCHMARK(BM_LoadAbsentKey);
+
+}  // namespace
+
+BENCHMARK_MAIN();
