@@ -13,7 +13,6 @@ using Limits = std::numeric_limits<double>;
 struct V {
     double x, y, z;
 };
-inline V Sub(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 inline double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // Gauss-Legendre, 5 nodes on [-1, 1].
@@ -340,6 +339,7 @@ double SplineComputer::Refine(const DVec& q, double lo, double hi, double t) con
 
 double SplineComputer::Project(Vector3 position) const {
     if (samples_.size() < 2) return 0.0;
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return 0.0;
     const DVec q{position.x, position.y, position.z};
     auto cellOf = [](double v, int count) {
         return static_cast<int>(std::clamp(std::floor(v), 0.0, static_cast<double>(count - 1)));
