@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +225,26 @@ TEST_F(RemoteConfigTest, ASignalledUpdateReachesTheListenerOnTheClientsThread) {
     std::lock_guard lock(heard.m);
     EXPECT_EQ(heard.events[1].error, RemoteConfigError::ConfigUpdateMessageInvalid);
     EXPECT_EQ(rc().GetValue("ZombieReward").LongValue(), 12);
+}
+
+TEST_F(RemoteConfigTest, TheProcessSignalAlsoSignalsAnUpdate) {
+    Publish(R"({"ZombieReward": 5})");
+    Done(rc().FetchAndActivateAsync());
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::string> keys;
+    rc().AddOnConfigUpdateListener([&](RemoteConfig&, const ConfigUpdateEventArgs& args) {
+        std::lock_guard lock(m);
+        keys = args.updatedKeys;
+        cv.notify_all();
+    });
+    RemoteConfig::ListenForUpdateSignal(SIGUSR1);
+    Publish(R"({"ZombieReward": 7})");
+    std::raise(SIGUSR1);
+    std::unique_lock lock(m);
+    ASSERT_TRUE(cv.wait_for(lock, kWait, [&] { return !keys.empty(); }));
+    EXPECT_EQ(keys, std::vector<std::string>{"ZombieReward"});
+    std::signal(SIGUSR1, SIG_DFL);
 }
 
 TEST_F(RemoteConfigTest, MainThreadContinuationsRunInTheFrameLoopNeverInPlace) {
