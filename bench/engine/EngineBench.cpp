@@ -91,15 +91,39 @@ void BM_InstantiateAndDestroyTemplate(benchmark::State& state) {
         t->gameObject()->AddComponent<Payload>()->target = parent->transform();
         t->gameObject()->AddComponent<Idle>();
     }
+    bench::AllocScope scope;
     for (auto _ : state) {
         GameObject* copy = GameObject::Instantiate(tmpl);
         copy->SetActive(true);
         Object::Destroy(copy);
         rt.Frame(kFrame);
     }
+    scope.Report(state);
     state.SetItemsProcessed(state.iterations() * 5);
     Runtime::Reset();
 }
 BENCHMARK(BM_InstantiateAndDestroyTemplate);
+
+struct Scheduler : Component {
+    int ran = 0;
+};
+
+// Scheduling one call by name and running it in the next frame, among 1,000 idle components.
+void BM_ScheduledCallPerFrame(benchmark::State& state) {
+    Runtime::Reset();
+    Runtime& rt = Runtime::Current();
+    for (int i = 0; i < 1000; ++i) GameObject::Create("idle")->AddComponent<Idle>();
+    auto* s = GameObject::Create("scheduler")->AddComponent<Scheduler>();
+    rt.Frame(kFrame);
+    bench::AllocScope scope;
+    for (auto _ : state) {
+        s->Invoke("Tick", 0.0f, [s] { ++s->ran; });
+        rt.Frame(kFrame);
+    }
+    scope.Report(state);
+    if (s->ran != static_cast<int>(state.iterations())) state.SkipWithError("scheduled calls went missing");
+    Runtime::Reset();
+}
+BENCHMARK(BM_ScheduledCallPerFrame);
 
 }  // namespace

@@ -225,9 +225,8 @@ void Runtime::CompactLists() {
 
 void Runtime::FlushStarts() {
     while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        for (auto& ref : batch) {
+        startBatch_.swap(pendingStart_);  // Start may enable more components
+        for (auto& ref : startBatch_) {
             Component* c = ref.get();
             if (!c) continue;
             c->startQueued_ = false;
@@ -235,6 +234,7 @@ void Runtime::FlushStarts() {
             c->started_ = true;
             c->Start();
         }
+        startBatch_.clear();
     }
 }
 

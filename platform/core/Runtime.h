@@ -190,7 +190,7 @@ private:
 
     std::vector<Component*> updateList_, fixedList_, lateList_;
     bool needsCompaction_ = false;
-    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingStart_, startBatch_;
     // Timed entries in a min-heap on (due, seq); one-frame waits in a plain queue, since their due time
     // ("any time") sorts them before every timed entry anyway.
     std::vector<TimerEntry> timers_, timersLater_;
