@@ -98,4 +98,16 @@ TEST_F(FrameDriverTest, RealTimeStopsOnceTheApplicationQuits) {
     EXPECT_EQ(FrameDriver::RunRealTime(-1, clock.View()).frames, 4);
 }
 
+TEST_F(FrameDriverTest, RealTimeOnTheSystemClockRunsTheFramesAskedFor) {
+    Application::set_targetFrameRate(1000);  // paced, but quick
+    auto* rec = GameObject::Create("r")->AddComponent<DeltaRecorder>();
+    FrameDriver::Result r = FrameDriver::RunRealTime(3);
+    EXPECT_EQ(r.frames, 3);
+    ASSERT_EQ(rec->deltas.size(), 3u);
+    for (float d : rec->deltas) {
+        EXPECT_GT(d, 0.0f);
+        EXPECT_LE(d, Time::maximumDeltaTime());
+    }
+}
+
 }  // namespace
