@@ -42,6 +42,8 @@ struct BrokenCase {
     std::function<void(const fs::path&)> make;
 };
 
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+
 const BrokenCase kCases[] = {
     {"Garbage", "corrupt",
      [](const fs::path& p) {
