@@ -43,7 +43,7 @@ std::string OneLine(std::string text) {
 
 ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     ParseResult result;
-    std::string framesText, seedText, dataDir;
+    std::string framesText, seedText, dataDir, remoteConfig;
 
     CLI::App cli{"Brambleton: drive a vehicle along a zombie-filled road, crush zombies, collect coins.", "brambleton"};
     cli.set_help_flag("-h,--help", "Print this help and exit");
@@ -59,6 +59,12 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
         ->check(CLI::Validator([](std::string& s) { return s.empty() ? std::string("expects a folder") : std::string(); },
                                ""))
         ->type_name("DIR");
+    cli.add_option("--remote-config", remoteConfig,
+                   "JSON file of published remote-configuration values (re-read on SIGHUP); without it the "
+                   "built-in defaults apply")
+        ->check(CLI::Validator([](std::string& s) { return s.empty() ? std::string("expects a file") : std::string(); },
+                               ""))
+        ->type_name("FILE");
 
     try {
         cli.parse(argc, argv);
@@ -78,6 +84,7 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
     if (!framesText.empty() && ParseDecimal(framesText, v)) result.options.frames = static_cast<int>(v);
     if (!seedText.empty() && ParseDecimal(seedText, v)) result.options.seed = v;
     result.options.dataDir = dataDir;
+    result.options.remoteConfig = remoteConfig;
     return result;
 }
 

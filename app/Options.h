@@ -17,6 +17,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     /// Folder of the stores and local logs; empty until resolved (see ResolveDataDir).
     std::string dataDir;
+    /// JSON file of the published remote-configuration values; empty means none (the defaults apply).
+    std::string remoteConfig;
 };
 
 /// The outcome of parsing: run with `options`, or stop at once with `exitCode`

@@ -1,12 +1,17 @@
 // The `brambleton` program. For now it runs an empty scene headless and reports how long that took.
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/Options.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
+#include "platform/sdk/AppAnalytics.h"
+#include "platform/sdk/RemoteConfig.h"
+#include "platform/storage/Storage.h"
+#include "platform/tasks/Dispatcher.h"
 
 int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
@@ -15,8 +20,17 @@ int main(int argc, char** argv) {
     if (!app::ResolveDataDir(options, app::SystemEnvironment(), std::cerr)) return 1;
     if (options.seed) engine::Random::InitState(*options.seed);
 
+    const std::filesystem::path dataDir(options.dataDir);
+    // A store that cannot live on disk still works in memory for this run; Open has logged why.
+    (void)engine::Storage::Open(dataDir);
+    engine::AppAnalytics::SetLogFile(dataDir / "app-analytics.jsonl");
+    if (!options.remoteConfig.empty()) engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
+    engine::RemoteConfig::ListenForUpdateSignal();
+    engine::MainThreadDispatcher::Attach();
+
     engine::FrameDriver::Result run = engine::FrameDriver::RunHeadless(options.frames);
     std::printf("frames: %d\nwall time: %.6f s\n", run.frames, run.wallSeconds);
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
+    engine::Storage::Close();
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "platform/storage/Storage.h"
 
-#include <cstdlib>
 #include <mutex>
 
 #include "platform/storage/detail/Stores.h"
@@ -45,13 +44,6 @@ void Storage::Close() {
 std::filesystem::path Storage::DataDir() {
     std::lock_guard lock(detail::g_mutex);
     return detail::g_dataDir;
-}
-
-std::filesystem::path Storage::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brambleton";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "brambleton";
-    return std::filesystem::current_path() / "brambleton-data";
 }
 
 }  // namespace engine

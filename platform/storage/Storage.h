@@ -16,8 +16,6 @@ public:
     static void Close();
     /// The folder given to the last Open(), empty when the stores are in memory.
     static std::filesystem::path DataDir();
-    /// $XDG_DATA_HOME/brambleton, else ~/.local/share/brambleton.
-    static std::filesystem::path DefaultDataDir();
 
     static constexpr const char* kPrefsFile = "prefs.db";
     static constexpr const char* kSaveFile = "save.db";

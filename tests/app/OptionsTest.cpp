@@ -45,12 +45,14 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
 }
 
 TEST(OptionsTest, AcceptsEveryOptionInBothSpellings) {
-    Parsed p = Parse({"--frames", "120", "--seed=18446744073709551615", "--data-dir", "/tmp/b"});
+    Parsed p = Parse({"--frames", "120", "--seed=18446744073709551615", "--data-dir", "/tmp/b", "--remote-config",
+                      "/tmp/rc.json"});
     ASSERT_FALSE(p.result.exit) << p.err;
     EXPECT_EQ(p.result.options.frames, 120);
     ASSERT_TRUE(p.result.options.seed.has_value());
     EXPECT_EQ(*p.result.options.seed, 18446744073709551615ull);
     EXPECT_EQ(p.result.options.dataDir, "/tmp/b");
+    EXPECT_EQ(p.result.options.remoteConfig, "/tmp/rc.json");
 }
 
 TEST(OptionsTest, HelpListsEveryOptionAndExitsCleanly) {
@@ -58,7 +60,7 @@ TEST(OptionsTest, HelpListsEveryOptionAndExitsCleanly) {
         Parsed p = Parse({flag});
         EXPECT_TRUE(p.result.exit);
         EXPECT_EQ(p.result.exitCode, 0);
-        for (const char* option : {"--frames", "--seed", "--data-dir", "--help"})
+        for (const char* option : {"--frames", "--seed", "--data-dir", "--remote-config", "--help"})
             EXPECT_NE(p.out.find(option), std::string::npos) << option << " missing from:\n" << p.out;
         EXPECT_TRUE(p.err.empty());
     }
@@ -80,6 +82,7 @@ TEST(OptionsTest, RefusesBadCommandLinesWithOneLineAndStatusTwo) {
         {"--seed", "18446744073709551616"},
         {"--data-dir"},
         {"--data-dir="},
+        {"--remote-config"},
         {"--frames", "10", "--frames", "20"},
     };
     for (const auto& args : cases) {

@@ -189,18 +189,4 @@ TEST_F(StoresTest, DataFolderIsCreatedWhenMissing) {
     EXPECT_EQ(engine::Storage::DataDir(), dir);
 }
 
-TEST(StorageDefaults, DataFolderFollowsXdgDataHome) {
-    const char* old = std::getenv("XDG_DATA_HOME");
-    std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", "/tmp/xdg-here", 1);
-    EXPECT_EQ(engine::Storage::DefaultDataDir(), std::filesystem::path("/tmp/xdg-here/brambleton"));
-    setenv("XDG_DATA_HOME", "", 1);
-    setenv("HOME", getenv("HOME") ? getenv("HOME") : "/root", 1);
-    EXPECT_EQ(engine::Storage::DefaultDataDir(), std::filesystem::path(getenv("HOME")) / ".local/share/brambleton");
-    if (old)
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
-}
-
 }  // namespace
