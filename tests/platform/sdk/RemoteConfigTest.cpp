@@ -46,8 +46,12 @@ protected:
         EngineTest::TearDown();
     }
     static RemoteConfig& rc() { return RemoteConfig::DefaultInstance(); }
+    // Written aside and renamed into place, as a publisher would, so the client's thread never reads half a file.
     void Publish(const std::string& json) {
-        std::ofstream(file, std::ios::trunc) << json;
+        auto staged = file;
+        staged += ".staged";
+        std::ofstream(staged, std::ios::trunc) << json;
+        std::filesystem::rename(staged, file);
         rc().SetSourceFile(file);
     }
     template <class T>
