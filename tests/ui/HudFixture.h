@@ -1,0 +1,76 @@
+#pragma once
+// A fresh engine and in-memory stores per test, a stat manager with a Gas table, and a recorder of the
+// hub events that the HUD raises.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/EventManager.h"
+#include "economy/LevelStats.h"
+#include "economy/PlayerStatManager.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Widgets.h"
+#include "tests/support/EngineTest.h"
+
+namespace hud_test {
+
+/// Counts what the HUD raises on the hub.
+class HubRecorder : public engine::Component {
+public:
+    int outOfGas = 0, levelStart = 0, closeTutorial = 0;
+    std::vector<bool> levelEnds;
+    void OnOutOfGas() { ++outOfGas; }
+    void OnLevelStart() { ++levelStart; }
+    void OnCloseMoveTutorial() { ++closeTutorial; }
+    void OnLevelEnd(bool isSuccess) { levelEnds.push_back(isSuccess); }
+
+protected:
+    void Awake() override {
+        auto* hub = Managers::EventManager::Instance();
+        hub->OnOutOfGas.Subscribe<&HubRecorder::OnOutOfGas>(this);
+        hub->ONLevelStart.Subscribe<&HubRecorder::OnLevelStart>(this);
+        hub->OnCloseMoveTutorial.Subscribe<&HubRecorder::OnCloseMoveTutorial>(this);
+        hub->ONLevelEnd.Subscribe<&HubRecorder::OnLevelEnd>(this);
+    }
+};
+
+class HudTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Storage::Close();  // fresh in-memory stores
+        LevelStats::Reset();
+        recorder = engine::GameObject::Create("Recorder")->AddComponent<HubRecorder>();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Storage::Close();
+        LevelStats::Reset();
+    }
+
+    /// A stat manager whose Gas table is `gasValues` (level 0 first, the last one the maximum).
+    void MakeStats(std::vector<int> gasValues) {
+        auto* go = engine::GameObject::Create("PlayerStatManager");
+        go->SetActive(false);  // the tables are scene data, set before the manager wakes
+        auto* stats = go->AddComponent<PlayerStatManager>();
+        stats->statValues.push_back(StatValues{StatType::Gas, std::move(gasValues), 0});
+        go->SetActive(true);
+    }
+
+    /// A child with a component of type T at the given index of `parent` (earlier slots get plain objects).
+    template <class T>
+    static T* AddChild(engine::GameObject* parent, int index, const char* name) {
+        while (parent->transform()->childCount() < index)
+            engine::GameObject::Create("Filler", parent->transform());
+        auto* child = engine::GameObject::Create(name, parent->transform());
+        if constexpr (std::is_same_v<T, engine::GameObject>)
+            return child;
+        else
+            return child->AddComponent<T>();
+    }
+
+    HubRecorder* recorder = nullptr;
+};
+
+}  // namespace hud_test
