@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "StoreFixture.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Preferences.h"
 #include "platform/storage/SaveStore.h"
 
-using engine::PlayerPrefs;
+using engine::Preferences;
 using engine::SaveStore;
 using storage_test::RawDb;
 using storage_test::StoreFixture;
@@ -102,10 +102,10 @@ TEST_P(BrokenStoreTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
     EXPECT_EQ(RawDb(broken).Scalar("SELECT count(*) FROM entries"), "0");
     if (brokenIsSave) {
         EXPECT_FALSE(SaveStore::KeyExists("Key1"));
-        EXPECT_EQ(PlayerPrefs::GetInt("Kept", -1), 11);
+        EXPECT_EQ(Preferences::GetInt("Kept", -1), 11);
         SaveStore::Save("TotalCoin", 3);
     } else {
-        EXPECT_FALSE(PlayerPrefs::HasKey("Key1"));
+        EXPECT_FALSE(Preferences::HasKey("Key1"));
         EXPECT_EQ(SaveStore::Load("Kept", -1), 11);
         SaveStore::Save("TotalCoin", 3);
     }

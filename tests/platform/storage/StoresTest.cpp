@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include "StoreFixture.h"
-#include "platform/storage/PlayerPrefs.h"
+#include "platform/storage/Preferences.h"
 #include "platform/storage/SaveStore.h"
 
 using engine::DateTime;
-using engine::PlayerPrefs;
+using engine::Preferences;
 using engine::SaveStore;
 using storage_test::RawDb;
 using storage_test::StoreFixture;
@@ -34,16 +34,16 @@ TEST_F(StoresTest, OpenCreatesBothFilesWithTheEntriesTable) {
 TEST_F(StoresTest, ValuesSurviveReopeningFromDisk) {
     OpenStores();
     const DateTime when = DateTime::FromParts(2026, 12, 26, 8, 30, 5).AddSeconds(0.25);
-    PlayerPrefs::SetInt("LastLevel", 2);
-    PlayerPrefs::SetFloat("Volume", 0.75f);
-    PlayerPrefs::SetString("Name", "Bramble");
+    Preferences::SetInt("LastLevel", 2);
+    Preferences::SetFloat("Volume", 0.75f);
+    Preferences::SetString("Name", "Bramble");
     SaveStore::Save("TotalCoin", 123);
     SaveStore::Save("MoveTutorialActive", true);
     SaveStore::Save("LastGameTime", when);
     Reopen();
-    EXPECT_EQ(PlayerPrefs::GetInt("LastLevel", -1), 2);
-    EXPECT_EQ(PlayerPrefs::GetFloat("Volume", -1.0f), 0.75f);
-    EXPECT_EQ(PlayerPrefs::GetString("Name", "x"), "Bramble");
+    EXPECT_EQ(Preferences::GetInt("LastLevel", -1), 2);
+    EXPECT_EQ(Preferences::GetFloat("Volume", -1.0f), 0.75f);
+    EXPECT_EQ(Preferences::GetString("Name", "x"), "Bramble");
     EXPECT_EQ(SaveStore::Load("TotalCoin", -1), 123);
     EXPECT_TRUE(SaveStore::Load("MoveTutorialActive", false));
     EXPECT_EQ(SaveStore::Load("LastGameTime", DateTime{}), when);
@@ -51,9 +51,9 @@ TEST_F(StoresTest, ValuesSurviveReopeningFromDisk) {
 
 TEST_F(StoresTest, FilesHoldTheDocumentedRepresentation) {
     OpenStores();
-    PlayerPrefs::SetInt("i", -7);
-    PlayerPrefs::SetFloat("f", 1.5f);
-    PlayerPrefs::SetString("s", "text");
+    Preferences::SetInt("i", -7);
+    Preferences::SetFloat("f", 1.5f);
+    Preferences::SetString("s", "text");
     SaveStore::Save("n", 40);
     SaveStore::Save("b", false);
     SaveStore::Save("d", DateTime::FromParts(2026, 1, 2, 3, 4, 5));
@@ -78,41 +78,41 @@ TEST_F(StoresTest, FilesHoldTheDocumentedRepresentation) {
 
 TEST_F(StoresTest, AValueOfAnotherTypeReadsAsTheDefault) {
     OpenStores();
-    PlayerPrefs::SetInt("AnInt", 5);
-    PlayerPrefs::SetFloat("AFloat", 2.5f);
-    PlayerPrefs::SetString("AString", "7");
+    Preferences::SetInt("AnInt", 5);
+    Preferences::SetFloat("AFloat", 2.5f);
+    Preferences::SetString("AString", "7");
     SaveStore::Save("SavedInt", 1);
     SaveStore::Save("SavedBool", true);
     SaveStore::Save("SavedTime", DateTime::FromParts(2026, 5, 5));
 
-    EXPECT_EQ(PlayerPrefs::GetFloat("AnInt", -1.0f), -1.0f);
-    EXPECT_EQ(PlayerPrefs::GetString("AnInt", "d"), "d");
-    EXPECT_EQ(PlayerPrefs::GetInt("AFloat", -1), -1);
-    EXPECT_EQ(PlayerPrefs::GetInt("AString", -1), -1);
+    EXPECT_EQ(Preferences::GetFloat("AnInt", -1.0f), -1.0f);
+    EXPECT_EQ(Preferences::GetString("AnInt", "d"), "d");
+    EXPECT_EQ(Preferences::GetInt("AFloat", -1), -1);
+    EXPECT_EQ(Preferences::GetInt("AString", -1), -1);
     EXPECT_FALSE(SaveStore::Load("SavedInt", false));
     EXPECT_EQ(SaveStore::Load("SavedBool", -1), -1);
     EXPECT_EQ(SaveStore::Load("SavedTime", 9), 9);
     EXPECT_EQ(SaveStore::Load("SavedInt", DateTime{42}), DateTime{42});
     // The two stores are separate files: a key of one is absent from the other.
     EXPECT_FALSE(SaveStore::KeyExists("AnInt"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("SavedInt"));
+    EXPECT_FALSE(Preferences::HasKey("SavedInt"));
     // Has-key holds whatever the type; a set of another type replaces the old value.
-    EXPECT_TRUE(PlayerPrefs::HasKey("AString"));
-    PlayerPrefs::SetInt("AString", 3);
-    EXPECT_EQ(PlayerPrefs::GetInt("AString", -1), 3);
-    EXPECT_EQ(PlayerPrefs::GetString("AString", "gone"), "gone");
+    EXPECT_TRUE(Preferences::HasKey("AString"));
+    Preferences::SetInt("AString", 3);
+    EXPECT_EQ(Preferences::GetInt("AString", -1), 3);
+    EXPECT_EQ(Preferences::GetString("AString", "gone"), "gone");
 }
 
 TEST_F(StoresTest, DeleteRemovesAKeyAndIgnoresAnAbsentOne) {
     OpenStores();
     SaveStore::Save("Stat", 3);
-    PlayerPrefs::SetInt("Pref", 3);
+    Preferences::SetInt("Pref", 3);
     SaveStore::DeleteKey("Stat");
-    PlayerPrefs::DeleteKey("Pref");
+    Preferences::DeleteKey("Pref");
     SaveStore::DeleteKey("NeverThere");
-    PlayerPrefs::DeleteKey("NeverThere");
+    Preferences::DeleteKey("NeverThere");
     EXPECT_FALSE(SaveStore::KeyExists("Stat"));
-    EXPECT_FALSE(PlayerPrefs::HasKey("Pref"));
+    EXPECT_FALSE(Preferences::HasKey("Pref"));
     EXPECT_EQ(SaveStore::Load("Stat", 0), 0);
     Reopen();
     EXPECT_FALSE(SaveStore::KeyExists("Stat"));
@@ -148,14 +148,14 @@ TEST_F(StoresTest, HandEditedValuesOutsideTheLayoutReadAsTheDefault) {
     EXPECT_EQ(SaveStore::Load("BadTime", DateTime{1}), DateTime{1});
     EXPECT_EQ(SaveStore::Load("TextInt", -1), -1);
     EXPECT_EQ(SaveStore::Load("Edited", -1), 77);
-    EXPECT_EQ(PlayerPrefs::GetFloat("WholeFloat", -1.0f), 2.0f);
+    EXPECT_EQ(Preferences::GetFloat("WholeFloat", -1.0f), 2.0f);
 }
 
 TEST_F(StoresTest, WithoutAFolderTheStoresWorkInMemory) {
     SaveStore::Save("TotalCoin", 5);
-    PlayerPrefs::SetString("k", "v");
+    Preferences::SetString("k", "v");
     EXPECT_EQ(SaveStore::Load("TotalCoin", 0), 5);
-    EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
+    EXPECT_EQ(Preferences::GetString("k"), "v");
     engine::Storage::Close();
     EXPECT_FALSE(SaveStore::KeyExists("TotalCoin"));
     EXPECT_TRUE(engine::Storage::DataDir().empty());
@@ -169,7 +169,7 @@ TEST_F(StoresTest, AWriteSurvivesAKillRightAfterItReturns) {
         if (!engine::Storage::Open(dir)) _exit(3);
         SaveStore::Save("TotalCoin", 1);
         SaveStore::Save("TotalCoin", 21);
-        PlayerPrefs::SetInt("LastLevel", 2);
+        Preferences::SetInt("LastLevel", 2);
         std::raise(SIGKILL);
         _exit(4);
     }
@@ -178,7 +178,7 @@ TEST_F(StoresTest, AWriteSurvivesAKillRightAfterItReturns) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     OpenStores();
     EXPECT_EQ(SaveStore::Load("TotalCoin", -1), 21);
-    EXPECT_EQ(PlayerPrefs::GetInt("LastLevel", -1), 2);
+    EXPECT_EQ(Preferences::GetInt("LastLevel", -1), 2);
     EXPECT_TRUE(log.empty());
 }
 

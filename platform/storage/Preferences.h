@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class PlayerPrefs {
+class Preferences {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
