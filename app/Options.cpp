@@ -43,13 +43,28 @@ std::string OneLine(std::string text) {
 
 ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     ParseResult result;
-    std::string framesText, seedText, dataDir, remoteConfig;
+    std::string framesText, runsText, seedText, dataDir, remoteConfig, screenshot;
+    bool json = false, window = false, headless = false, autopilot = false;
 
     CLI::App cli{"Brambleton: drive a vehicle along a zombie-filled road, crush zombies, collect coins.", "brambleton"};
     cli.set_help_flag("-h,--help", "Print this help and exit");
-    cli.add_option("--frames", framesText, "Frames to run (1/60 s each when headless; default 600)")
+    cli.add_option("--frames", framesText,
+                   "Most frames a run lasts (1/60 s of game time each; default 36000, ten minutes)")
         ->check(Whole(1, INT_MAX))
         ->type_name("N");
+    cli.add_option("--runs", runsText, "Runs of the level played back to back, reloading it (default 1)")
+        ->check(Whole(1, INT_MAX))
+        ->type_name("N");
+    cli.add_flag("--json", json, "End the output with each run's summary as one JSON object a line");
+    CLI::Option* windowFlag = cli.add_flag("--window", window, "Show the game in a window");
+    CLI::Option* headlessFlag = cli.add_flag("--headless", headless, "Play without a window, the autopilot driving");
+    windowFlag->excludes(headlessFlag);  // and the other way round
+    cli.add_flag("--autopilot", autopilot, "Let the autopilot drive in the window too");
+    cli.add_option("--screenshot", screenshot, "Write the window's last frame to FILE (PNG)")
+        ->check(CLI::Validator([](std::string& s) { return s.empty() ? std::string("expects a file") : std::string(); },
+                               ""))
+        ->excludes(headlessFlag)
+        ->type_name("FILE");
     cli.add_option("--seed", seedText, "Seed of the random source, for repeatable runs")
         ->check(Whole(0, UINT64_MAX))
         ->type_name("N");
@@ -82,7 +97,12 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
 
     std::uint64_t v = 0;
     if (!framesText.empty() && ParseDecimal(framesText, v)) result.options.frames = static_cast<int>(v);
+    if (!runsText.empty() && ParseDecimal(runsText, v)) result.options.runs = static_cast<int>(v);
     if (!seedText.empty() && ParseDecimal(seedText, v)) result.options.seed = v;
+    result.options.json = json;
+    result.options.display = window ? Display::Window : headless ? Display::Headless : Display::Auto;
+    result.options.autopilot = autopilot;
+    result.options.screenshot = screenshot;
     result.options.dataDir = dataDir;
     result.options.remoteConfig = remoteConfig;
     return result;

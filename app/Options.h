@@ -9,10 +9,28 @@
 
 namespace app {
 
+/// Where the game is shown.
+enum class Display {
+    Auto,      // a window when a display is there, else headless
+    Window,    // --window
+    Headless,  // --headless
+};
+
 /// What one run of the program was asked for.
 struct Options {
-    /// Frames to run [Limit: >= 1].
-    int frames = 600;
+    /// Most frames one run of the level may last [Limit: >= 1]; the default is ten minutes of game time,
+    /// so that a vehicle stuck in the air cannot run for ever.
+    int frames = kDefaultFrames;
+    static constexpr int kDefaultFrames = 36000;
+    /// Runs of the level played back to back, the level reloaded between them [Limit: >= 1].
+    int runs = 1;
+    /// Ends the output with one JSON line per run.
+    bool json = false;
+    Display display = Display::Auto;
+    /// The autopilot drives in the window too (headless it always drives).
+    bool autopilot = false;
+    /// PNG file the window writes its last frame to; empty means none.
+    std::string screenshot;
     /// Seeds the engine's random source; unset means a fresh seed each run.
     std::optional<std::uint64_t> seed;
     /// Folder of the stores and local logs; empty until resolved (see ResolveDataDir).

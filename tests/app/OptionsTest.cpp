@@ -38,10 +38,42 @@ app::EnvLookup Env(std::map<std::string, std::string> vars) {
 TEST(OptionsTest, DefaultsWithNoArguments) {
     Parsed p = Parse({});
     EXPECT_FALSE(p.result.exit);
-    EXPECT_EQ(p.result.options.frames, 600);
+    EXPECT_EQ(p.result.options.frames, app::Options::kDefaultFrames);
+    EXPECT_EQ(p.result.options.runs, 1);
+    EXPECT_FALSE(p.result.options.json);
+    EXPECT_EQ(p.result.options.display, app::Display::Auto);
+    EXPECT_FALSE(p.result.options.autopilot);
+    EXPECT_TRUE(p.result.options.screenshot.empty());
     EXPECT_FALSE(p.result.options.seed.has_value());
     EXPECT_TRUE(p.result.options.dataDir.empty());
     EXPECT_TRUE(p.err.empty());
+}
+
+TEST(OptionsTest, RunsJsonAndTheDisplayOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        int runs;
+        bool json;
+        app::Display display;
+        bool autopilot;
+        std::string screenshot;
+    };
+    const std::vector<Case> cases{
+        {{"--runs", "3", "--json"}, 3, true, app::Display::Auto, false, ""},
+        {{"--headless", "--runs=2"}, 2, false, app::Display::Headless, false, ""},
+        {{"--window", "--autopilot", "--screenshot", "/tmp/shot.png"}, 1, false, app::Display::Window, true,
+         "/tmp/shot.png"},
+        {{"--screenshot=a.png"}, 1, false, app::Display::Auto, false, "a.png"},
+    };
+    for (const auto& c : cases) {
+        Parsed p = Parse(c.args);
+        ASSERT_FALSE(p.result.exit) << c.args[0] << ": " << p.err;
+        EXPECT_EQ(p.result.options.runs, c.runs) << c.args[0];
+        EXPECT_EQ(p.result.options.json, c.json) << c.args[0];
+        EXPECT_EQ(p.result.options.display, c.display) << c.args[0];
+        EXPECT_EQ(p.result.options.autopilot, c.autopilot) << c.args[0];
+        EXPECT_EQ(p.result.options.screenshot, c.screenshot) << c.args[0];
+    }
 }
 
 TEST(OptionsTest, AcceptsEveryOptionInBothSpellings) {
@@ -60,7 +92,8 @@ TEST(OptionsTest, HelpListsEveryOptionAndExitsCleanly) {
         Parsed p = Parse({flag});
         EXPECT_TRUE(p.result.exit);
         EXPECT_EQ(p.result.exitCode, 0);
-        for (const char* option : {"--frames", "--seed", "--data-dir", "--remote-config", "--help"})
+        for (const char* option : {"--frames", "--runs", "--json", "--window", "--headless", "--autopilot",
+                                   "--screenshot", "--seed", "--data-dir", "--remote-config", "--help"})
             EXPECT_NE(p.out.find(option), std::string::npos) << option << " missing from:\n" << p.out;
         EXPECT_TRUE(p.err.empty());
     }
@@ -84,6 +117,15 @@ TEST(OptionsTest, RefusesBadCommandLinesWithOneLineAndStatusTwo) {
         {"--data-dir="},
         {"--remote-config"},
         {"--frames", "10", "--frames", "20"},
+        {"--runs", "0"},
+        {"--runs", "two"},
+        {"--runs"},
+        {"--json=maybe"},
+        {"--window", "--headless"},
+        {"--headless", "--window"},
+        {"--screenshot"},
+        {"--screenshot="},
+        {"--headless", "--screenshot", "a.png"},
     };
     for (const auto& args : cases) {
         std::string shown;
