@@ -1,0 +1,1 @@
+#include "zombies/ZombieHealth.h"
