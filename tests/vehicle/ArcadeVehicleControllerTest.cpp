@@ -115,6 +115,45 @@ TEST_F(DrivingTest, SteeringTurnsTheBodyOnlyWhileMovingOrUnderThrottle) {
     }
 }
 
+TEST_F(DrivingTest, KartBrakingDriftsWithMoreSteeringAndLeavesTheSphereFree) {
+    struct Case {
+        bool kart;
+        float brake;
+        float factor;  // steering factor from rest, turn curve at 1
+        RigidbodyConstraints sphereAfter;
+    };
+    const Case cases[] = {
+        {true, 0.5f, 1.5f, RigidbodyConstraints::FreezeRotationZ},  // the scene's constraint stays
+        {true, 0.1f, 1.0f, RigidbodyConstraints::FreezeRotationZ},
+        {false, 0.5f, 1.0f, RigidbodyConstraints::FreezeRotationX},
+        {false, 0.1f, 1.0f, RigidbodyConstraints::None},
+    };
+    for (const Case& c : cases) {
+        Runtime::Reset();
+        Build({.kartLike = c.kart});
+        body->set_angularDrag(0);
+        sphere->set_constraints(RigidbodyConstraints::FreezeRotationZ);
+        car->ProvideInputs(1, 1, c.brake);
+        Step();
+        EXPECT_NEAR(body->angularVelocity().y, 0.5f * 100 * c.factor * kStep, 1e-3f) << c.kart << " " << c.brake;
+        EXPECT_EQ(sphere->constraints(), c.sphereAfter) << c.kart << " " << c.brake;
+    }
+}
+
+TEST_F(DrivingTest, OnTheGroundTheBodyEasesOntoTheRoadsNormal) {
+    Build();
+    auto* ramp = GameObject::Create("Ramp");
+    ramp->layer = kGroundLayer;
+    ramp->transform()->set_position({0, -0.45f, 0});
+    ramp->transform()->set_rotation(Quaternion::Euler(0, 0, 10));
+    ramp->AddComponent<BoxCollider>()->set_size({10, 1, 10});
+    const Vector3 normal = ramp->transform()->up();
+    Step();
+    ASSERT_EQ(spends.size(), 1u);
+    EXPECT_EQ(car->hit.collider->gameObject(), ramp);
+    EXPECT_NEAR(Vector3::Angle(body->transform()->up(), normal), 10 * (1 - 0.12f), 0.05f);
+}
+
 TEST_F(DrivingTest, SteeringAtSpeedTurnsTheBodyAndBendsThePath) {
     Build();
     car->ProvideInputs(0.2f, 1, 0);
