@@ -24,7 +24,9 @@ public:
     engine::LayerMask zombieLayer;          // what counts as a zombie ahead
     float radius = 0.0f;                    // world units, blocking cast
     float targetingDistance = 0.0f;         // world units, blocking cast length
-    engine::Vector3 offset;                 // start of the blocking cast, zombie axes
+    /// Start of the blocking cast, zombie axes. Keep the start sphere clear of the zombie's own hit
+    /// shape: batched sweeps report shapes that overlap their start, so the zombie would block itself.
+    engine::Vector3 offset;
     engine::QueryParameters playerCheckParameters;
     engine::LayerMask playerLayer;        // the vehicle's layers
     float playerCheckDistance = 0.0f;     // world units, radius of the reach sphere
