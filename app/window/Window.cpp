@@ -1,0 +1,94 @@
+#include "app/window/Window.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/window/GameWindow.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
+
+namespace window {
+
+namespace {
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+bool DisplayAvailable() {
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* s = std::getenv(v); s && *s) return true;
+    return false;
+}
+
+int Run(const WindowRunOptions& o) {
+    GameWindow::Settings s;
+    s.width = o.width, s.height = o.height, s.title = o.title, s.offscreen = o.offscreen;
+    std::string error;
+    std::unique_ptr<GameWindow> w = GameWindow::Open(s, error);
+    if (!w) {
+        std::fprintf(stderr, "window: %s\n", error.c_str());
+        return 1;
+    }
+    const bool shoot = !o.screenshotPath.empty();
+    const int shotFrame = o.screenshotFrame > 0 ? o.screenshotFrame : o.frames;
+    bool shot = false;
+    engine::Runtime& rt = engine::Runtime::Current();
+    double deadline = Now();
+    for (int frame = 1; o.frames < 0 || frame <= o.frames; ++frame) {
+        w->PumpEvents();
+        if (engine::Application::isQuitting()) break;
+        w->MatchCameras();
+        // The logic steps exactly as headless; drawing only reads the result.
+        rt.Frame(o.frameTime);
+        const bool thisShot = shoot && frame == shotFrame;
+        if (!o.drawOnlyScreenshot || thisShot) {
+            w->Draw();
+            if (thisShot) {
+                if (!w->SavePng(o.screenshotPath)) {
+                    std::fprintf(stderr, "window: cannot write %s\n", o.screenshotPath.c_str());
+                    return 1;
+                }
+                shot = true;
+            }
+            w->Present();
+        }
+        if (engine::Application::isQuitting()) break;
+        if (o.paced) {
+            int fps = engine::Application::targetFrameRate();
+            if (fps < 0) fps = engine::FrameDriver::kDefaultFrameRate;
+            if (fps > 0) {
+                const double interval = 1.0 / fps, now = Now();
+                deadline += interval;
+                if (deadline < now - interval) deadline = now;  // after a stall, pace from now
+                if (deadline > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
+            }
+        }
+    }
+    if (shoot && !shot) {
+        // The run ended before the asked frame: the last state is what there is to show.
+        w->Draw();
+        if (!w->SavePng(o.screenshotPath)) {
+            std::fprintf(stderr, "window: cannot write %s\n", o.screenshotPath.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int Screenshot(const std::string& path, int frames, int width, int height) {
+    WindowRunOptions o;
+    o.width = width, o.height = height;
+    o.frames = frames;
+    o.offscreen = true;
+    o.paced = false;
+    o.screenshotPath = path;
+    o.screenshotFrame = frames;
+    o.drawOnlyScreenshot = true;
+    return Run(o);
+}
+
+}  // namespace window
