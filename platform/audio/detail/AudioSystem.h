@@ -25,6 +25,8 @@ public:
     void AddMixer(const std::shared_ptr<AudioMixer>& m) { mixers_.push_back(m); }
     void Add(AudioSource* s);
     void Remove(AudioSource* s);
+    /// The enabled sources, for an output that mirrors them once per frame (main thread).
+    const std::vector<AudioSource*>& sources() const { return sources_; }
 
 private:
     void Tick();
