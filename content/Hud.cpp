@@ -1,0 +1,139 @@
+#include "content/Hud.h"
+
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+#include "ui/GasBar.h"
+#include "ui/StartButton.h"
+#include "ui/TargetCounter.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::RectTransform;
+using engine::Text;
+using engine::Transform;
+using engine::Vector2;
+
+namespace {
+
+// ---- Tuning of the HUD layout, in one place (pixels of a 1920 x 1080 canvas) ----
+constexpr Vector2 kScreen{1920, 1080};
+constexpr Vector2 kGaugeSize{420, 56};      // gas gauge, top left
+constexpr Vector2 kGaugePosition{40, -40};
+constexpr Vector2 kRouteSize{640, 40};      // route counter, top centre
+constexpr Vector2 kRoutePosition{0, -40};
+constexpr Vector2 kIconSize{56, 56};
+constexpr Vector2 kJoystickSize{320, 320};  // bottom centre
+constexpr Vector2 kJoystickPosition{0, 220};
+constexpr Vector2 kKnobSize{130, 130};
+constexpr int kLabelFont = 36;
+constexpr int kStartFont = 72;
+const Color kGasColor{0.95f, 0.75f, 0.1f, 1};
+const Color kRouteColor{0.3f, 0.85f, 0.35f, 1};
+const Color kWarningColor{0.95f, 0.15f, 0.1f, 1};
+const Color kBarBackground{0, 0, 0, 0.5f};
+const Color kOverlayColor{0, 0, 0, 0.35f};
+const Color kKnobColor{1, 1, 1, 0.8f};
+const Color kPadColor{1, 1, 1, 0.25f};
+
+RectTransform* Ui(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 size,
+                  Vector2 position = {}) {
+    auto* go = GameObject::Create(name, parent);
+    go->layer = 5;  // "UI"
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->anchorMin = rect->anchorMax = anchor;
+    rect->pivot = pivot;
+    rect->sizeDelta = size;
+    rect->set_anchoredPosition(position);
+    return rect;
+}
+
+/// Stretched over the parent's whole rectangle.
+RectTransform* Fill(const char* name, Transform* parent) {
+    RectTransform* rect = Ui(name, parent, {0, 0}, {0.5f, 0.5f}, {0, 0});
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    return rect;
+}
+
+Image* AddImage(RectTransform* rect, Color color) {
+    auto* image = rect->gameObject()->AddComponent<Image>();
+    image->color = color;
+    return image;
+}
+
+Text* AddText(RectTransform* rect, const char* text, int size) {
+    auto* label = rect->gameObject()->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+    return label;
+}
+
+/// A bar (value 0..1) with a background, a filled image and, at child 2, a label.
+RectTransform* Bar(const char* name, Transform* parent, Vector2 size, Color color, const char* label) {
+    RectTransform* bar = Ui(name, parent, {0, 0.5f}, {0, 0.5f}, size, {kIconSize.x + 10, 0});
+    bar->gameObject()->AddComponent<engine::PercentProgressBar>();
+    AddImage(Fill("Background", bar->transform()), kBarBackground);
+    Image* fill = AddImage(Fill("Fill", bar->transform()), color);
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    AddText(Fill("Label", bar->transform()), label, kLabelFont);
+    return bar;
+}
+
+}  // namespace
+
+Hud BuildHud(bool tutorialLevel) {
+    Hud hud;
+    hud.canvas = GameObject::Create("HUD");
+    hud.canvas->layer = 5;
+    hud.canvas->AddComponent<RectTransform>()->sizeDelta = kScreen;
+    hud.canvas->AddComponent<engine::Canvas>()->pixelSize = kScreen;
+    Transform* root = hud.canvas->transform();
+
+    // Gas gauge: 0 icon, 1 bar (its label at child 2), 2 caption, 3 low-gas warning.
+    RectTransform* gauge = Ui("GasBar", root, {0, 1}, {0, 1}, kGaugeSize, kGaugePosition);
+    AddImage(Ui("Icon", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize), kGasColor);
+    Bar("Bar", gauge->transform(), {kGaugeSize.x - kIconSize.x - 10, kGaugeSize.y}, kGasColor, "100");
+    AddText(Ui("Caption", gauge->transform(), {1, 0.5f}, {0, 0.5f}, {80, kGaugeSize.y}), "%", kLabelFont);
+    RectTransform* warning = Ui("Warning", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize);
+    AddImage(warning, kWarningColor);
+    warning->gameObject()->SetActive(false);
+    hud.gasBar = gauge->gameObject()->AddComponent<GasBar>();
+    hud.gasBar->isTutorial = tutorialLevel;
+
+    // Route counter: 0 start flag, 1 bar, 2 finish flag, 3 percent label.
+    RectTransform* route = Ui("TargetCounter", root, {0.5f, 1}, {0.5f, 1}, kRouteSize, kRoutePosition);
+    AddImage(Ui("StartFlag", route->transform(), {0, 0.5f}, {1, 0.5f}, kIconSize), kRouteColor);
+    RectTransform* routeBar = Ui("Bar", route->transform(), {0, 0}, {0.5f, 0.5f}, {0, 0});
+    routeBar->anchorMax = {1, 1};
+    routeBar->gameObject()->AddComponent<engine::PercentProgressBar>();
+    AddImage(Fill("Background", routeBar->transform()), kBarBackground);
+    Image* routeFill = AddImage(Fill("Fill", routeBar->transform()), kRouteColor);
+    routeFill->type = engine::ImageType::Filled;
+    routeFill->fillMethod = engine::FillMethod::Horizontal;
+    AddImage(Ui("FinishFlag", route->transform(), {1, 0.5f}, {0, 0.5f}, kIconSize), kRouteColor);
+    AddText(Ui("Percent", route->transform(), {0.5f, 0}, {0.5f, 1}, {200, 50}), "0%", kLabelFont);
+    hud.targetCounter = route->gameObject()->AddComponent<TargetCounter>();
+
+    // Joystick with its knob.
+    RectTransform* pad = Ui("Joystick", root, {0.5f, 0}, {0.5f, 0.5f}, kJoystickSize, kJoystickPosition);
+    AddImage(pad, kPadColor);
+    RectTransform* knob = Ui("Handle", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize);
+    AddImage(knob, kKnobColor);
+    hud.joystick = pad->gameObject()->AddComponent<engine::Joystick>();
+    hud.joystick->handle = knob;
+
+    // Tap-to-start overlay over the whole screen, drawn last.
+    RectTransform* overlay = Fill("StartButton", root);
+    AddImage(overlay, kOverlayColor);
+    overlay->gameObject()->AddComponent<engine::Button>();
+    AddText(Fill("Caption", overlay->transform()), "TAP TO START", kStartFont);
+    hud.startButton = overlay->gameObject()->AddComponent<StartButton>();
+    return hud;
+}
+
+}  // namespace content

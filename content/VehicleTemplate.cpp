@@ -1,0 +1,221 @@
+#include "content/VehicleTemplate.h"
+
+#include <memory>
+
+#include "content/Layers.h"
+#include "content/VehicleBodyFollower.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/ui/Widgets.h"
+#include "vehicle/ArcadeVehicleController.h"
+#include "vehicle/InputManager_Torvik.h"
+#include "vehicle/PlayerCrushHandler.h"
+#include "vehicle/PlayerDetector.h"
+#include "vehicle/PlayerGas.h"
+#include "vehicle/PlayerHealth.h"
+#include "vehicle/PlayerHealthBar.h"
+#include "vehicle/PlayerVehicleController.h"
+#include "vehicle/SkidMarks.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+namespace {
+
+// ---- Tuning of the vehicle, in one place ----
+constexpr float kSphereRadius = 1.0f;          // the driven sphere, world units
+constexpr float kSphereMass = 100.0f;          // kg
+constexpr float kSphereAngularDrag = 0.5f;
+constexpr float kBodyMass = 100.0f;            // kg of the body that steering torque turns
+constexpr float kBodyAngularDrag = 4.0f;       // settles the yaw once the wheel is let go
+constexpr Vector3 kBodySize{2.2f, 1.2f, 4.4f};  // the body's box, world units
+constexpr Vector3 kBodyOffset{0, 0.1f, 0};     // body centre from the sphere's centre
+constexpr float kTurn = 5.0f;                  // steering torque scale
+constexpr float kGravity = 7.0f;               // extra pull while airborne
+constexpr float kDownforce = 5.0f;             // per kg of the sphere while grounded
+constexpr float kBaseGasConsumption = 0.02f;   // gas per grounded physics step at standstill
+constexpr float kExtraGasConsumption = 0.08f;  // extra gas per grounded step at top speed
+constexpr float kBodyTilt = 4.0f;              // degrees of roll per unit of steering
+constexpr float kMinPitch = 0.6f;              // engine pitch at standstill
+constexpr float kMaxPitch = 1.6f;              // at top speed
+constexpr float kSkidWidth = 0.3f;             // start width of the skid trails
+constexpr float kSkidTrailSeconds = 1.5f;      // how long a skid mark stays
+constexpr float kWheelRadius = 0.45f;
+constexpr Vector3 kFrontWheel{1.0f, -0.45f, 1.4f};  // front-right wheel from the body's centre
+constexpr Vector3 kRearWheel{1.0f, -0.45f, -1.4f};  // rear-right wheel
+// Crushing: sweeps ahead and behind, every few hundredths of a second.
+constexpr Vector3 kCrushBox{2.4f, 1.6f, 1.0f};
+constexpr float kCrushInterval = 0.05f;
+constexpr float kCrushFront = 2.8f;
+constexpr float kCrushBack = 2.8f;
+constexpr Vector3 kCrushOffset{0, 0.4f, 0};
+// Attack detection: a flat box swept up through the zombies around the vehicle.
+constexpr Vector3 kDetectBox{5.0f, 0.5f, 7.0f};
+constexpr float kDetectInterval = 0.5f;
+constexpr float kDetectDistance = 3.0f;
+constexpr Vector3 kDetectOffset{0, -1.2f, 0};
+// Floating bars above the vehicle.
+constexpr Vector3 kBarsOffset{0, 2.6f, 0};
+constexpr float kBarSpacing = 0.35f;
+const Color kBodyColor{0.8f, 0.2f, 0.15f, 1};
+const Color kWheelColor{0.1f, 0.1f, 0.1f, 1};
+const Color kHealthColor{0.2f, 0.8f, 0.25f, 1};
+const Color kShieldColor{0.25f, 0.55f, 0.95f, 1};
+
+GameObject* Child(const char* name, Transform* parent, Vector3 localPosition = {}) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->set_localPosition(localPosition);
+    return go;
+}
+
+void AddBox(GameObject* go, Vector3 size, Color color) {
+    go->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Box(size);
+    go->AddComponent<engine::MeshRenderer>()->sharedMaterial = std::make_shared<engine::Material>(go->name(), color);
+}
+
+/// A bar whose label is its child 2, as the health bar reads it.
+GameObject* Bar(const char* name, Transform* parent, Vector3 at, Color color) {
+    GameObject* bar = Child(name, parent, at);
+    bar->AddComponent<engine::PercentProgressBar>()->set_value(1.0f);
+    Child("Background", bar->transform());
+    Child("Fill", bar->transform())->AddComponent<engine::Image>()->color = color;
+    Child("Label", bar->transform())->AddComponent<engine::Text>();
+    return bar;
+}
+
+GameObject* SkidTrail(const char* name, Transform* parent, Vector3 at, Torvik::ArcadeVehicleController* car) {
+    GameObject* skid = Child(name, parent, at);
+    auto* trail = skid->AddComponent<engine::TrailRenderer>();
+    trail->time = kSkidTrailSeconds;
+    trail->emitting = false;
+    auto* smoke = skid->AddComponent<engine::ParticleSystem>();
+    smoke->main.playOnAwake = false;
+    skid->AddComponent<Torvik::SkidMarks>()->carController = car;
+    return skid;
+}
+
+}  // namespace
+
+Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* road, engine::Joystick* joystick) {
+    Vehicle v;
+    v.root = GameObject::Create("Vehicle");
+    const Vector3 centre = position + Vector3::up() * kSphereRadius;
+    const engine::Quaternion facing = engine::Quaternion::LookRotation(heading);
+
+    // The driven sphere: it alone touches the ground.
+    v.sphere = Child("Sphere", v.root->transform(), centre);
+    v.sphere->layer = Layers::kPlayerSphere;
+    auto frictionMaterial = std::make_shared<engine::PhysicMaterial>();
+    frictionMaterial->name = "VehicleFriction";
+    auto* sphereCollider = v.sphere->AddComponent<engine::SphereCollider>();
+    sphereCollider->set_radius(kSphereRadius);
+    sphereCollider->set_sharedMaterial(frictionMaterial);
+    auto* sphere = v.sphere->AddComponent<engine::Rigidbody>();
+    sphere->set_mass(kSphereMass);
+    sphere->set_angularDrag(kSphereAngularDrag);
+
+    // The body: everything else of the vehicle lives on it or below it.
+    v.body = Child("Body", v.root->transform(), centre + kBodyOffset);
+    v.body->transform()->set_rotation(facing);
+    v.body->layer = Layers::kPlayer;
+    v.body->tag = "Player";
+    auto* follower = v.body->AddComponent<VehicleBodyFollower>();  // first: it places the body each step
+    follower->sphere = sphere;
+    follower->offset = kBodyOffset;
+    auto* bodyCollider = v.body->AddComponent<engine::BoxCollider>();
+    bodyCollider->set_size(kBodySize);
+    auto* body = v.body->AddComponent<engine::Rigidbody>();
+    body->set_mass(kBodyMass);
+    body->set_useGravity(false);
+    body->set_angularDrag(kBodyAngularDrag);
+    body->set_constraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
+
+    // Visuals: a yaw pivot holding the pitched and rolled body mesh, and the wheels.
+    GameObject* pivot = Child("BodyPivot", v.body->transform());
+    GameObject* bodyMesh = Child("BodyMesh", pivot->transform());
+    AddBox(bodyMesh, kBodySize, kBodyColor);
+    GameObject* wheels = Child("Wheels", v.body->transform());
+    auto wheel = [&](const char* name, Vector3 at, bool front) {
+        GameObject* w = Child(name, wheels->transform(), at);
+        GameObject* mesh = front ? Child("Mesh", w->transform()) : w;
+        AddBox(mesh, {0.35f, kWheelRadius * 2, kWheelRadius * 2}, kWheelColor);
+        return w->transform();
+    };
+    Transform* frontLeft = wheel("FrontLeft", {-kFrontWheel.x, kFrontWheel.y, kFrontWheel.z}, true);
+    Transform* frontRight = wheel("FrontRight", kFrontWheel, true);
+    Transform* rearLeft = wheel("RearLeft", {-kRearWheel.x, kRearWheel.y, kRearWheel.z}, false);
+    Transform* rearRight = wheel("RearRight", kRearWheel, false);
+
+    auto* engineSound = Child("EngineSound", v.body->transform())->AddComponent<engine::AudioSource>();
+    engineSound->loop = true;
+    auto* skidSound = Child("SkidSound", v.body->transform())->AddComponent<engine::AudioSource>();
+    skidSound->loop = true;
+    skidSound->mute = true;
+
+    auto* car = v.body->AddComponent<Torvik::ArcadeVehicleController>();
+    v.controller = car;
+    car->movementMode = Torvik::ArcadeVehicleController::MovementMode::Velocity;
+    car->GroundCheck = Torvik::ArcadeVehicleController::groundCheck::rayCast;
+    car->drivableSurface = Layers::Mask(Layers::kGround);
+    car->baseGasConsumption = kBaseGasConsumption;
+    car->additionalConsumptionFactor = kExtraGasConsumption;
+    car->turn = kTurn;
+    car->gravity = kGravity;
+    car->downforce = kDownforce;
+    car->rb = sphere;
+    car->carBody = body;
+    car->frictionCurve = engine::AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 1.0f);
+    car->turnCurve = engine::AnimationCurve{{0.0f, 0.6f}, {0.3f, 1.0f}, {1.0f, 0.7f}};
+    car->frictionMaterial = frictionMaterial;
+    car->BodyMesh = bodyMesh->transform();
+    car->FrontWheels = {frontLeft, frontRight};
+    car->RearWheels = {rearLeft, rearRight};
+    car->BodyTilt = kBodyTilt;
+    car->engineSound = engineSound;
+    car->minPitch = kMinPitch;
+    car->MaxPitch = kMaxPitch;
+    car->SkidSound = skidSound;
+    car->skidWidth = kSkidWidth;
+
+    SkidTrail("SkidLeft", v.body->transform(), {-kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z}, car);
+    SkidTrail("SkidRight", v.body->transform(), {kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z}, car);
+
+    auto* input = v.body->AddComponent<Torvik::InputManager_Torvik>();
+    input->arcadeVehicleController = car;
+    input->joystick = joystick;
+
+    auto* crush = v.body->AddComponent<PlayerCrushHandler>();
+    crush->boxSize = kCrushBox;
+    crush->zombieLayer = Layers::Mask(Layers::kZombie);
+    crush->checkInterval = kCrushInterval;
+    crush->frontCheckDistance = kCrushFront;
+    crush->backCheckDistance = kCrushBack;
+    crush->offset = kCrushOffset;
+    auto* detector = v.body->AddComponent<PlayerDetector>();
+    detector->boxSize = kDetectBox;
+    detector->zombieLayer = Layers::Mask(Layers::kZombie);
+    detector->checkInterval = kDetectInterval;
+    detector->checkDistance = kDetectDistance;
+    detector->offset = kDetectOffset;
+
+    GameObject* bars = Child("HealthBars", v.body->transform(), kBarsOffset);
+    Bar("HealthBar", bars->transform(), {0, kBarSpacing * 0.5f, 0}, kHealthColor);
+    Bar("ShieldBar", bars->transform(), {0, -kBarSpacing * 0.5f, 0}, kShieldColor);
+    bars->AddComponent<PlayerHealthBar>();
+    v.body->AddComponent<PlayerHealth>()->isTutorial = false;
+
+    v.body->AddComponent<engine::SplineProjector>()->spline = road;
+    v.body->AddComponent<PlayerVehicleController>();
+    v.body->AddComponent<PlayerGas>();
+    return v;
+}
+
+}  // namespace content

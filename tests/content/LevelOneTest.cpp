@@ -1,0 +1,264 @@
+#include "content/LevelOne.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/Layers.h"
+#include "content/Scenes.h"
+#include "core/EventManager.h"
+#include "economy/LevelStats.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/navigation/build/NavMeshSurface.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/storage/SaveStore.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Widgets.h"
+#include "tests/support/EngineTest.h"
+#include "ui/GasBar.h"
+#include "ui/TargetCounter.h"
+#include "vehicle/ArcadeVehicleController.h"
+#include "vehicle/Destination.h"
+#include "vehicle/PlayerVehicleController.h"
+#include "zombies/ZombieController.h"
+#include "zombies/ZombieParent.h"
+#include "zombies/ZombiePool.h"
+#include "zombies/ZombieRagdoll.h"
+#include "zombies/ZombieSpawnPoint.h"
+#include "zombies/ZombieTargeting.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+/// Counts what the level raises on the hub.
+class RunRecorder : public engine::Component {
+public:
+    int outOfGas = 0, outOfLife = 0, damage = 0;
+    std::vector<bool> levelEnds;
+    void OnOutOfGas() { ++outOfGas; }
+    void OnOutOfLife() { ++outOfLife; }
+    void OnDamage(int amount) { damage += amount; }
+    void OnLevelEnd(bool success) { levelEnds.push_back(success); }
+    void Start() override {
+        auto* hub = Managers::EventManager::Instance();
+        hub->OnOutOfGas.Subscribe<&RunRecorder::OnOutOfGas>(this);
+        hub->OnOutOfLife.Subscribe<&RunRecorder::OnOutOfLife>(this);
+        hub->OnPlayerTakeDamage.Subscribe<&RunRecorder::OnDamage>(this);
+        hub->ONLevelEnd.Subscribe<&RunRecorder::OnLevelEnd>(this);
+    }
+};
+
+class LevelOneTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Storage::Close();
+        LevelStats::Reset();
+        engine::Random::InitState(42);
+        engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (level == engine::LogLevel::Error) errors.emplace_back(line);
+        });
+        content::RegisterScenes();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Log::SetSink({});
+        engine::Storage::Close();
+    }
+
+    /// Builds the persistent objects and the pool, then loads level 1; false if that never finished.
+    bool StartLevel() {
+        engine::Task<> start = content::StartWithoutLoadingScene();
+        for (int i = 0; i < 1500 && !start.IsCompleted(); ++i) Frames(1);
+        if (!start.IsCompleted()) return false;
+        start.Result();
+        Frames(1);  // the load happens in the loading stage of this frame
+        engine::Scene* scene = engine::SceneManager::GetActiveScene();
+        if (!scene || scene->buildIndex() != content::kLevelOneBuildIndex) return false;
+        GameObject::Create("RunRecorder")->AddComponent<RunRecorder>();
+        return true;
+    }
+    GameObject* Root(const char* name) const {
+        for (GameObject* go : engine::SceneManager::GetActiveScene()->rootObjects())
+            if (go->name() == name) return go;
+        return nullptr;
+    }
+    template <class T>
+    T* Find() const {
+        return engine::FindObjectOfType<T>();
+    }
+    int ActiveZombies() const {
+        int n = 0;
+        for (ZombieController* z : ZombiePool::Instance()->zombiePool) n += z->gameObject()->activeSelf() ? 1 : 0;
+        return n;
+    }
+
+    std::vector<std::string> errors;
+};
+
+TEST_F(LevelOneTest, PoolHoldsAnEvenShareOfEachKindBuiltBeforeTheLevel) {
+    ASSERT_TRUE(StartLevel());
+    ZombiePool* pool = ZombiePool::Instance();
+    ASSERT_EQ(pool->zombieTemplates.size(), 3u);
+    EXPECT_EQ(pool->zombiePool.size(), 999u);
+    EXPECT_EQ(pool->cachedZombies.size(), 999u);
+    EXPECT_TRUE(pool->gameObject()->scene()->isPersistent());
+    for (const auto& t : pool->zombieTemplates) {
+        SCOPED_TRACE(t->name());
+        Transform* root = t->transform();
+        EXPECT_FALSE(t->activeInHierarchy());  // templates never run
+        EXPECT_EQ(t->layer, content::Layers::kZombie);
+        ASSERT_GE(root->childCount(), 4);
+        EXPECT_NE(root->GetChild(0)->gameObject()->GetComponent<engine::Animator>(), nullptr);
+        EXPECT_NE(root->GetChild(0)->gameObject()->GetComponent<ZombieRagdoll>(), nullptr);
+        EXPECT_NE(root->GetChild(1)->gameObject()->GetComponent<engine::ParticleSystem>(), nullptr);
+        Transform* heads = root->GetChild(0)->GetChild(2);
+        ASSERT_GT(heads->childCount(), 0);
+        EXPECT_NE(heads->GetChild(0)->gameObject()->GetComponent<engine::SkinnedMeshRenderer>(), nullptr);
+        EXPECT_NE(t->GetComponent<engine::Collider>(), nullptr);
+        EXPECT_NE(root->GetChild(3)->gameObject()->GetComponent<engine::MeshRenderer>(), nullptr);
+    }
+    int wandering = 0;
+    for (ZombieController* z : pool->zombiePool) wandering += z->isWandering ? 1 : 0;
+    EXPECT_EQ(wandering, 333);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LevelOneTest, LevelIsLaidOutAlongAboutTwoThousandUnitsOfRoad) {
+    ASSERT_TRUE(StartLevel());
+    auto* road = Find<engine::SplineComputer>();
+    ASSERT_NE(road, nullptr);
+    EXPECT_NEAR(road->CalculateLength(), 2000.0f, 100.0f);
+
+    auto* vehicle = Find<PlayerVehicleController>();
+    auto* destination = Find<Destination>();
+    ASSERT_NE(vehicle, nullptr);
+    ASSERT_NE(destination, nullptr);
+    EXPECT_LT(road->Project(vehicle->transform()->position()), 0.03);
+    EXPECT_GT(road->Project(destination->transform()->position()), 0.95);
+    EXPECT_EQ(vehicle->gameObject()->layer, content::Layers::kPlayer);
+
+    // The camera sits behind and above the vehicle, looking along the road.
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 toCamera = camera->transform()->position() - vehicle->transform()->position();
+    EXPECT_GT(toCamera.y, 3.0f);
+    EXPECT_LT(Vector3::Dot(toCamera, vehicle->transform()->forward()), -5.0f);
+    EXPECT_GT(Vector3::Dot(camera->transform()->forward(), vehicle->transform()->forward()), 0.7f);
+
+    // The HUD as its components fetch it.
+    Transform* gauge = Find<GasBar>()->transform();
+    ASSERT_GE(gauge->childCount(), 4);
+    Transform* gaugeBar = gauge->GetChild(1);
+    EXPECT_NE(gaugeBar->gameObject()->GetComponent<engine::PercentProgressBar>(), nullptr);
+    ASSERT_GE(gaugeBar->childCount(), 3);
+    EXPECT_NE(gaugeBar->GetChild(2)->gameObject()->GetComponent<engine::Text>(), nullptr);
+    Transform* counter = Find<TargetCounter>()->transform();
+    ASSERT_GE(counter->childCount(), 4);
+    EXPECT_NE(counter->GetChild(1)->gameObject()->GetComponent<engine::PercentProgressBar>(), nullptr);
+    EXPECT_EQ(counter->GetChild(3)->gameObject()->GetComponent<engine::Text>()->text, "0%");
+
+    // Spawn points: a few hundred below the zombie parent, off the road on the ground.
+    auto* parent = Find<ZombieParent>();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_GT(parent->transform()->childCount(), 200);
+    EXPECT_LT(parent->transform()->childCount(), 600);
+    EXPECT_GT(parent->chasingDistance, 0);
+    for (int i = 0; i < parent->transform()->childCount(); ++i) {
+        auto* point = parent->transform()->GetChild(i)->gameObject()->GetComponent<ZombieSpawnPoint>();
+        ASSERT_NE(point, nullptr);
+        EXPECT_EQ(point->player.get(), vehicle->transform());
+        EXPECT_EQ(point->spline.get(), road);
+        EXPECT_FLOAT_EQ(point->spawnPosition.y, 0.5f);
+        const Vector3 onRoad = road->EvaluatePosition(road->Project(point->spawnPosition));
+        EXPECT_GT(Vector3::Distance({onRoad.x, 0, onRoad.z}, {point->spawnPosition.x, 0, point->spawnPosition.z}), 6.0f);
+    }
+    EXPECT_NE(Find<engine::NavMeshSurface>()->navMeshData(), nullptr);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LevelOneTest, StandingStillForSecondsSpawnsTheNearZombiesAndEndsNothing) {
+    ASSERT_TRUE(StartLevel());
+    Frames(300);
+    EXPECT_GT(ActiveZombies(), 10);
+    auto* recorder = Find<RunRecorder>();
+    EXPECT_EQ(recorder->outOfGas, 0);
+    EXPECT_TRUE(recorder->levelEnds.empty());
+    // The route counter has both projectors and shows no progress yet; the gauge has burnt a little.
+    Transform* counter = Find<TargetCounter>()->transform();
+    EXPECT_LT(counter->GetChild(1)->gameObject()->GetComponent<engine::PercentProgressBar>()->value(), 0.01f);
+    Transform* gauge = Find<GasBar>()->transform();
+    const float gas = gauge->GetChild(1)->gameObject()->GetComponent<engine::PercentProgressBar>()->value();
+    EXPECT_LT(gas, 1.0f);
+    EXPECT_GT(gas, 0.9f);
+
+    // A zombie with nobody close ahead is not blocked, also not by its own hit shape.
+    std::vector<ZombieController*> active;
+    for (ZombieController* z : ZombiePool::Instance()->zombiePool)
+        if (z->gameObject()->activeSelf()) active.push_back(z);
+    int lone = 0;
+    for (ZombieController* z : active) {
+        bool crowded = false;
+        for (ZombieController* other : active)
+            crowded |= other != z && Vector3::Distance(other->transform()->position(), z->transform()->position()) < 4.0f;
+        if (crowded) continue;
+        ++lone;
+        EXPECT_FALSE(z->zombieTargeting->IsBlocked()) << z->gameObject()->name();
+    }
+    EXPECT_GT(lone, 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LevelOneTest, DrivingAheadCoversRouteAndRunsZombiesOver) {
+    ASSERT_TRUE(StartLevel());
+    auto* joystick = Find<engine::Joystick>();
+    auto* car = Find<Torvik::ArcadeVehicleController>();
+    ASSERT_NE(joystick, nullptr);
+    auto* road = Find<engine::SplineComputer>();
+    Transform* vehicle = Find<PlayerVehicleController>()->transform();
+    const double startFraction = road->Project(vehicle->position());
+    // Hold the stick forward and steer back towards the road's heading.
+    for (int frame = 0; frame < 1200; ++frame) {
+        engine::SplineSample s;
+        road->Project(vehicle->position(), s);
+        const Vector3 ahead = road->EvaluatePosition(std::min(1.0, s.percent + 0.01)) - vehicle->position();
+        const float side = Vector3::Dot(Vector3::Cross(vehicle->forward(), ahead.normalized()), Vector3::up());
+        joystick->SetInput({engine::Mathf::Clamp(side * 3.0f, -1.0f, 1.0f), 1.0f});
+        Frames(1);
+    }
+    const double endFraction = road->Project(vehicle->position());
+    EXPECT_GT(endFraction - startFraction, 0.15) << "the vehicle drove " << (endFraction - startFraction);
+    EXPECT_GT(car->MaxSpeed, 0.0f);
+    Transform* counter = Find<TargetCounter>()->transform();
+    EXPECT_GT(counter->GetChild(1)->gameObject()->GetComponent<engine::PercentProgressBar>()->value(), 0.1f);
+    EXPECT_GT(LevelStats::DeadZombieCount(), 0);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LevelOneTest, ReachingTheGateWinsTheRunOnce) {
+    ASSERT_TRUE(StartLevel());
+    Frames(30);  // both projectors announced, the route counter checking
+    auto* road = Find<engine::SplineComputer>();
+    auto* car = Find<Torvik::ArcadeVehicleController>();
+    car->rb->set_position(road->EvaluatePosition(0.995) + Vector3::up() * 1.1f);
+    car->rb->set_velocity({});
+    Frames(30);
+    auto* recorder = Find<RunRecorder>();
+    EXPECT_EQ(recorder->levelEnds, std::vector<bool>{true});
+    EXPECT_EQ(LevelStats::DistanceTraveled(), 2000);
+    EXPECT_EQ(Find<TargetCounter>()->transform()->GetChild(3)->gameObject()->GetComponent<engine::Text>()->text, "100%");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+}  // namespace
