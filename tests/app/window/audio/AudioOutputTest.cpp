@@ -3,7 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -223,6 +229,28 @@ TEST(AudioOutputDevice, OpensTheDriverAskedForWithoutFallingBack) {
     ASSERT_TRUE(out.Open());
     EXPECT_FALSE(out.usingDummy());
     EXPECT_EQ(out.driver(), "dummy");
+}
+
+// The device path end to end: SDL's disk driver writes what the callback mixed to a file.
+TEST_F(AudioOutputTest, DeviceCallbackPlaysTheMix) {
+    auto path = std::filesystem::temp_directory_path() / ("sound-test-" + std::to_string(::getpid()) + ".raw");
+    EnvVar driver("SDL_AUDIODRIVER", "disk");
+    EnvVar file("SDL_DISKAUDIOFILE", path.c_str());
+    Source(dc);
+    Frames(1, kDt);
+    out.Update();
+    ASSERT_TRUE(out.Open());
+    ASSERT_EQ(out.driver(), "disk");
+    bool heard = false;
+    for (int tries = 0; tries < 500 && !heard; ++tries) {  // the driver writes in real time
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(path, std::ios::binary);
+        float sample = 0.0f;
+        while (!heard && in.read(reinterpret_cast<char*>(&sample), sizeof sample)) heard = sample == 0.5f;
+    }
+    out.Close();
+    std::filesystem::remove(path);
+    EXPECT_TRUE(heard);
 }
 
 }  // namespace
