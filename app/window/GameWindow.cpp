@@ -11,7 +11,11 @@
 namespace window {
 
 std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& error) {
-    if (s.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Offscreen wins over SDL_VIDEODRIVER: a screenshot must not need the display that variable names.
+    if (s.offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     // The engine sees every press once: mouse events only, no copies from touch.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
