@@ -17,6 +17,8 @@ engine::Task<> ZombiePool::InitializeZombiePool() {
             const engine::GameObject* original = ref.get();
             if (!original) throw std::runtime_error("ZombiePool: a zombie template is missing");
             engine::GameObject* instance = engine::GameObject::Instantiate(original, transform());
+            // A template kept switched off still gives a zombie whose creation work ran before caching.
+            if (!instance->activeSelf()) instance->SetActive(true);
             auto* zombie = instance->GetComponent<ZombieController>();
             if (!zombie)
                 throw std::runtime_error("ZombiePool: template " + original->name() + " has no ZombieController");

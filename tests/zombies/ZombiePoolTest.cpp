@@ -84,6 +84,22 @@ TEST_F(ZombiePoolTest, ZombiesAreCreatedCachedAndPutAwayUnderThePool) {
     }
 }
 
+TEST_F(ZombiePoolTest, TemplateKeptSwitchedOffBuildsTheSameZombies) {
+    ZombiePool* pool = ZombiePool::Instance();
+    pool->poolSize = 2;
+    pool->zombieTemplates.push_back(BuildTemplate({}));  // an inactive root in the scene
+    Build(pool);
+    ASSERT_EQ(pool->zombiePool.size(), 2u);
+    for (ZombieController* z : pool->zombiePool) {
+        EXPECT_FALSE(z->gameObject()->activeSelf());
+        EXPECT_EQ(z->zombieRagdoll->ragdollRigidbodies.size(), 1u) << "cached while its model was active";
+        int shownHeads = 0;
+        Transform* heads = z->transform()->GetChild(0)->GetChild(2);
+        for (int i = 0; i < heads->childCount(); ++i) shownHeads += heads->GetChild(i)->gameObject()->activeSelf();
+        EXPECT_EQ(shownHeads, 1) << "its look was picked when it was created";
+    }
+}
+
 TEST_F(ZombiePoolTest, CollidersMapToTheirZombiesByRootColliderOnly) {
     ZombiePool* pool = MakePool(3, 9);
     Build(pool);
