@@ -82,6 +82,7 @@ private:
 
     const engine::Runtime* runtime_ = nullptr;
     int updates_ = 0;
+    int lastFrame_ = 0;
     double lastNow_ = -1.0;
     std::uint64_t nextId_ = 0;
     std::unordered_map<const engine::AudioSource*, Track> tracks_;

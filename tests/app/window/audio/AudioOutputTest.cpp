@@ -184,6 +184,17 @@ TEST_F(AudioOutputTest, SnapshotTransitionMovesTheGroupGainOverItsTime) {
     for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_LE(heard[i], heard[i - 1]);
 }
 
+TEST_F(AudioOutputTest, NewEngineRunStartsItsSourcesAfresh) {
+    Source(ramp_);
+    for (int i = 0; i < 5; ++i) Step();
+    engine::Runtime::Reset();
+    engine::AudioClip::Create("TestRamp", 1.0f);
+    auto* s = Source(engine::AudioClip::Find("TestRamp"));
+    Step();
+    // Whatever the old run left behind fades; the new source starts from the top of its clip.
+    EXPECT_DOUBLE_EQ(out.mixer().PositionOf(out.ClipVoiceOf(s)), kFrameSamples);
+}
+
 class EnvVar {
 public:
     EnvVar(const char* name, const char* value) : name_(name) {
