@@ -255,6 +255,8 @@ TEST_F(AudioOutputTest, DeviceCallbackPlaysTheMix) {
     bool heard = false;
     for (int tries = 0; tries < 500 && !heard; ++tries) {  // the driver writes in real time
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Frames(1, kDt);  // the game goes on handing over while the device mixes
+        out.Update();
         std::ifstream in(path, std::ios::binary);
         float sample = 0.0f;
         while (!heard && in.read(reinterpret_cast<char*>(&sample), sizeof sample)) heard = sample == 0.5f;
