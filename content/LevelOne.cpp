@@ -50,6 +50,7 @@ constexpr std::uint64_t kSpawnYawSeed = 12;    // the points' random yaw, fixed 
 constexpr float kCameraDistance = 13.0f;       // behind the vehicle
 constexpr float kCameraHeight = 8.0f;          // above it
 constexpr float kCameraLookAhead = 14.0f;      // aim point in front of it
+constexpr float kCameraHeadingRate = 3.0f;     // share per second by which the view turns after the vehicle
 constexpr float kCameraFieldOfView = 60.0f;
 constexpr float kCameraFarClip = 400.0f;
 constexpr float kNavVoxel = 0.35f;             // nav-mesh resolution, world units
@@ -75,12 +76,12 @@ GameObject* Surface(const char* name, std::shared_ptr<engine::Mesh> mesh, Color 
     return go;
 }
 
-GameObject* Gate(const engine::SplineComputer& road) {
-    const engine::SplineSample at = road.Evaluate(kDestinationFraction);
+GameObject* Gate(engine::SplineComputer* road) {
+    const engine::SplineSample at = road->Evaluate(kDestinationFraction);
     auto* gate = GameObject::Create("Destination");
     gate->transform()->SetPositionAndRotation(at.position, engine::Quaternion::LookRotation(at.forward));
     auto* projector = gate->AddComponent<engine::SplineProjector>();
-    projector->spline = const_cast<engine::SplineComputer*>(&road);
+    projector->spline = road;
     gate->AddComponent<Destination>();
     auto* beam = GameObject::Create("Beam", gate->transform());
     beam->transform()->set_localPosition({0, kDestinationHeight, 0});
@@ -89,7 +90,7 @@ GameObject* Gate(const engine::SplineComputer& road) {
     return gate;
 }
 
-void SpawnPoints(const engine::SplineComputer& road, engine::Transform* vehicle) {
+void SpawnPoints(engine::SplineComputer* road, engine::Transform* vehicle) {
     auto* parentObject = GameObject::Create("ZombieParent");
     auto* zombieParent = parentObject->AddComponent<ZombieParent>();
     zombieParent->chasingDistance = kChasingDistance;
@@ -97,13 +98,13 @@ void SpawnPoints(const engine::SplineComputer& road, engine::Transform* vehicle)
     zombieParent->vehicleDamageTakenRange = kVehicleDamageTaken;
     engine::Rng yaw(kSpawnYawSeed);
     int n = 0;
-    for (Vector3 ground : LayOutSpawnPositions(road, kSpawns)) {
+    for (Vector3 ground : LayOutSpawnPositions(*road, kSpawns)) {
         auto* go = GameObject::Create("SpawnPoint" + std::to_string(n++), parentObject->transform());
         // As Place leaves a point: half a unit above the ground, turned to a random heading.
         const Vector3 p = ground + Vector3::up() * kSpawnPointHeight;
         go->transform()->SetPositionAndRotation(p, engine::Quaternion::Euler(0, 360.0f * yaw.NextFloatInclusive(), 0));
         auto* point = go->AddComponent<ZombieSpawnPoint>();
-        point->SetAttributes(vehicle, const_cast<engine::SplineComputer*>(&road));
+        point->SetAttributes(vehicle, road);
         point->spawnPosition = p;
     }
 }
@@ -133,7 +134,7 @@ void BuildLevelOne(engine::Scene&) {
     Hud hud = BuildHud(/*tutorialLevel=*/false);
     const engine::SplineSample start = road->Evaluate(kStartFraction);
     Vehicle vehicle = BuildVehicle(start.position + Vector3::up() * kRoadHeight, start.forward, road, hud.joystick);
-    Gate(*road);
+    Gate(road);
 
     auto* cameraObject = GameObject::Create("MainCamera");
     cameraObject->tag = "MainCamera";
@@ -145,10 +146,11 @@ void BuildLevelOne(engine::Scene&) {
     follow->distance = kCameraDistance;
     follow->height = kCameraHeight;
     follow->lookAhead = kCameraLookAhead;
+    follow->headingLerpRate = kCameraHeadingRate;
     follow->Snap();
 
     // Last, so that everything the spawn points and zombies look up has started before them.
-    SpawnPoints(*road, vehicle.body->transform());
+    SpawnPoints(road, vehicle.body->transform());
 }
 
 }  // namespace content

@@ -243,6 +243,10 @@ TEST_F(LevelOneTest, DrivingAheadCoversRouteAndRunsZombiesOver) {
     Transform* counter = Find<TargetCounter>()->transform();
     EXPECT_GT(counter->GetChild(1)->gameObject()->GetComponent<engine::PercentProgressBar>()->value(), 0.1f);
     EXPECT_GT(LevelStats::DeadZombieCount(), 0);
+    // The camera came along: still behind and above.
+    const Vector3 toCamera = engine::Camera::main()->transform()->position() - vehicle->position();
+    EXPECT_GT(toCamera.y, 3.0f);
+    EXPECT_LT(Vector3::Dot(toCamera, vehicle->forward()), -5.0f);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
