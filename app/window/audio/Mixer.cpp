@@ -68,23 +68,29 @@ void Mixer::Mix(float* out, int frames) {
         const std::size_t last = v.pcm->samples.size() - 1;
         bool ended = false;
         // Gain moves linearly across the buffer, so frame-rate steps of the mixer make no zipper noise.
+        // Locals, not members: out[] is float too, so the compiler would reload them every sample.
         const float g0 = v.gain, dg = (v.target - v.gain) * perFrame;
+        const double step = v.pitch;
+        const bool loop = v.loop;
+        const float wrapTo = loop ? s[0] : 0.0f;
+        double pos = v.pos;
         for (int f = 0; f < frames; ++f) {
-            std::size_t i = static_cast<std::size_t>(v.pos);
-            float frac = static_cast<float>(v.pos - static_cast<double>(i));
-            float next = i < last ? s[i + 1] : (v.loop ? s[0] : 0.0f);
+            std::size_t i = static_cast<std::size_t>(pos);
+            float frac = static_cast<float>(pos - static_cast<double>(i));
+            float next = i < last ? s[i + 1] : wrapTo;
             float x = (s[i] + (next - s[i]) * frac) * (g0 + dg * static_cast<float>(f + 1));
             out[2 * f] += x;
             out[2 * f + 1] += x;
-            v.pos += v.pitch;
-            if (v.pos >= n) {
-                if (!v.loop) {
+            pos += step;
+            if (pos >= n) {
+                if (!loop) {
                     ended = true;
                     break;
                 }
-                v.pos = std::fmod(v.pos, n);
+                pos = std::fmod(pos, n);
             }
         }
+        v.pos = pos;
         v.gain = v.target;
         if (v.stopping && (ended || v.gain <= 0.0f)) {
             v = Voice{};
