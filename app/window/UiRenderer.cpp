@@ -10,6 +10,7 @@
 
 #include "app/window/GlProgram.h"
 #include "platform/core/Runtime.h"
+#include "platform/ui/Joystick.h"
 
 namespace window {
 
@@ -110,7 +111,7 @@ void UiRenderer::Quad(Vector2 bl, Vector2 tl, Vector2 tr, Vector2 br, const Colo
     Triangle(bl, tr, br, color);
 }
 
-void UiRenderer::DrawImage(const Image& image, float fillOverride, FrameStats& stats) {
+void UiRenderer::DrawImage(const Image& image, float fillOverride, bool round, FrameStats& stats) {
     RectTransform* rt = image.rectTransform();
     if (!rt) return;
     Color color = Faded(image.color, CanvasGroup::EffectiveAlpha(image.gameObject()));
@@ -119,7 +120,7 @@ void UiRenderer::DrawImage(const Image& image, float fillOverride, FrameStats& s
     rt->GetWorldCorners(w);
     const Vector2 c[4] = {Xy(w[0]), Xy(w[1]), Xy(w[2]), Xy(w[3])};
     ++stats.uiQuads;
-    const bool round = RoundSprite(image.sprite);
+    round = round || RoundSprite(image.sprite);
     if (image.type != ImageType::Filled && !round) {
         Quad(c[0], c[1], c[2], c[3], color);
         return;
@@ -246,8 +247,10 @@ void UiRenderer::DrawText(const Text& text, FrameStats& stats) {
     }
 }
 
-void UiRenderer::Visit(const GameObject* go, float barFill, FrameStats& stats) {
+void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameStats& stats) {
     if (!go->activeSelf()) return;
+    // A joystick and its knob are round, as on a phone, whatever their sprites.
+    if (auto* stick = go->GetComponent<Joystick>(); stick && stick->enabled()) round = true;
     // A progress bar's value reaches the filled images below it.
     int segments = 0;
     bool isBar = false;
@@ -259,7 +262,7 @@ void UiRenderer::Visit(const GameObject* go, float barFill, FrameStats& stats) {
     for (const auto& c : go->components()) {
         if (!c->enabled()) continue;
         if (auto* image = dynamic_cast<const Image*>(c.get()))
-            DrawImage(*image, barFill, stats);
+            DrawImage(*image, barFill, round, stats);
         else if (auto* text = dynamic_cast<const Text*>(c.get()))
             DrawText(*text, stats);
     }
@@ -270,7 +273,7 @@ void UiRenderer::Visit(const GameObject* go, float barFill, FrameStats& stats) {
         if (!hasFilled) DrawBarFill(go, barFill, segments, stats);
     }
     Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i)->gameObject(), barFill, stats);
+    for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i)->gameObject(), barFill, round, stats);
 }
 
 void UiRenderer::Draw(int width, int height, FrameStats& stats) {
@@ -297,7 +300,7 @@ void UiRenderer::Draw(int width, int height, FrameStats& stats) {
     for (Canvas* canvas : roots) {
         verts_.clear();
         canvasSize_ = {std::max(canvas->pixelSize.x, 1.0f), std::max(canvas->pixelSize.y, 1.0f)};
-        Visit(canvas->gameObject(), -1.0f, stats);
+        Visit(canvas->gameObject(), -1.0f, false, stats);
         if (verts_.empty()) continue;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / 8));

@@ -5,7 +5,8 @@
 // A canvas's pixel size maps onto the whole window.
 //
 // Progress bars: a Filled image in the bar's subtree is drawn at the bar's value; a bar without one
-// gets a plain fill drawn inside its own rectangle.
+// gets a plain fill drawn inside its own rectangle. A joystick and its knob are drawn round, as are
+// images whose sprite is named round ("circle", "knob", "dot", ...).
 
 #include <memory>
 #include <string>
@@ -31,8 +32,8 @@ public:
     void Draw(int width, int height, FrameStats& stats);
 
 private:
-    void Visit(const engine::GameObject* go, float barFill, FrameStats& stats);
-    void DrawImage(const engine::Image& image, float fillOverride, FrameStats& stats);
+    void Visit(const engine::GameObject* go, float barFill, bool round, FrameStats& stats);
+    void DrawImage(const engine::Image& image, float fillOverride, bool round, FrameStats& stats);
     void DrawText(const engine::Text& text, FrameStats& stats);
     void DrawBarFill(const engine::GameObject* go, float fill, int segments, FrameStats& stats);
     void Vertex(engine::Vector2 p, float u, float v, const engine::Color& c);

@@ -1,0 +1,191 @@
+// Level 1 drawn offscreen at 1280x720: the road under the vehicle, the vehicle, the HUD's gauge and
+// route bar, the start overlay; a tap on the overlay starts the level and a drag drives the vehicle.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+#include <memory>
+#include <string>
+
+#include "app/window/GameWindow.h"
+#include "content/Scenes.h"
+#include "core/EventManager.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Widgets.h"
+#include "tests/support/EngineTest.h"
+#include "ui/StartButton.h"
+#include "vehicle/PlayerVehicleController.h"
+
+// Mesa's driver keeps allocations to the end of the process (see tests/app/window/AsanOptions.cpp).
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+engine::GameObject* FindNamed(const char* name) {
+    engine::GameObject* found = nullptr;
+    engine::Runtime::Current().VisitActiveComponents([&](engine::Component* c) {
+        if (dynamic_cast<engine::Transform*>(c) && c->gameObject()->name() == name) found = c->gameObject();
+        return !found;
+    });
+    return found;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+class StartProbe : public engine::Component {
+public:
+    int starts = 0;
+    void OnLevelStart() { ++starts; }
+
+protected:
+    void Awake() override { Managers::EventManager::Instance()->ONLevelStart.Subscribe<&StartProbe::OnLevelStart>(this); }
+};
+
+class LevelOneWindowTest : public testing_support::EngineTest {
+protected:
+    static constexpr int kW = 1280, kH = 720;
+
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Storage::Close();
+        window::GameWindow::Settings s;
+        s.width = kW, s.height = kH, s.offscreen = true;
+        std::string error;
+        win = window::GameWindow::Open(s, error);
+        ASSERT_TRUE(win) << error;
+        content::RegisterScenes();
+        start = content::StartWithoutLoadingScene();
+        for (int i = 0; i < 5000 && !LevelActive(); ++i) rt().Frame(1.0f / 60.0f);
+        ASSERT_TRUE(LevelActive());
+        Frames(30);
+    }
+    void TearDown() override {
+        win.reset();
+        EngineTest::TearDown();
+        engine::Storage::Close();
+    }
+    static bool LevelActive() {
+        const engine::Scene* s = engine::SceneManager::GetActiveScene();
+        return s && s->buildIndex() == content::kLevelOneBuildIndex;
+    }
+    void Render(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            win->PumpEvents();
+            win->MatchCameras();
+            rt().Frame(1.0f / 60.0f);
+        }
+        win->Draw();
+        pixels = win->ReadPixels();
+    }
+    Rgb At(float fx, float fy) const {
+        int x = static_cast<int>(fx * (kW - 1)), y = static_cast<int>(fy * (kH - 1));
+        const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * kW + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    /// The pixel where a world point lands.
+    Rgb AtWorld(Vector3 p) const {
+        Vector3 v = engine::Camera::main()->WorldToViewportPoint(p);
+        return At(v.x, 1.0f - v.y);
+    }
+    void Push(Uint32 type, Vector2 screen) {
+        Vector2 p = win->input().ToWindow(screen);
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = static_cast<Sint32>(p.x), e.motion.y = static_cast<Sint32>(p.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<Sint32>(p.x), e.button.y = static_cast<Sint32>(p.y);
+        }
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<window::GameWindow> win;
+    engine::Task<> start;
+    std::vector<std::uint8_t> pixels;
+};
+
+/// A point inside the object's rectangle that is also on the screen (the middle of their overlap).
+Vector2 OnScreenPoint(const engine::GameObject* go) {
+    Vector3 c[4];
+    go->GetComponent<engine::RectTransform>()->GetWorldCorners(c);
+    float x0 = std::max(0.0f, std::min(c[0].x, c[2].x)), x1 = std::min(1920.0f, std::max(c[0].x, c[2].x));
+    float y0 = std::max(0.0f, std::min(c[0].y, c[2].y)), y1 = std::min(1080.0f, std::max(c[0].y, c[2].y));
+    return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f};
+}
+
+TEST_F(LevelOneWindowTest, FrameShowsRoadVehicleHudAndStartOverlay) {
+    Render(1);
+    if (const char* out = std::getenv("BRAMBLETON_LEVEL1_PNG")) win->SavePng(out);  // the README's picture
+    auto* vehicle = engine::FindObjectOfType<PlayerVehicleController>();
+    ASSERT_TRUE(vehicle);
+    const auto& drawn = win->scene().drawn();
+    std::vector<engine::Renderer*> own;
+    vehicle->GetComponentsInChildren(own);
+    ASSERT_FALSE(own.empty());
+    EXPECT_TRUE(std::any_of(own.begin(), own.end(),
+                            [&](engine::Renderer* r) { return std::find(drawn.begin(), drawn.end(), r) != drawn.end(); }))
+        << "the vehicle is drawn";
+    EXPECT_GT(win->stats().renderersDrawn, 3);
+    EXPECT_GT(win->stats().glyphs, 10) << "labels drawn";
+    // The road under the vehicle's nose: dark grey; the sky at the top centre: light blue.
+    Vector3 ahead = vehicle->transform()->position() + vehicle->transform()->forward() * 6.0f;
+    Rgb road = AtWorld({ahead.x, 0.0f, ahead.z});
+    EXPECT_LT(std::abs(road.r - road.b), 40) << "grey road";
+    EXPECT_LT(road.r, 150);
+    Rgb sky = At(0.5f, 0.2f);
+    EXPECT_GT(sky.b, 150);
+    EXPECT_GT(sky.b, sky.r);
+    // The gas gauge's icon at the top left, yellow through the start overlay's shade.
+    engine::GameObject* gauge = FindNamed("GasBar");
+    ASSERT_TRUE(gauge);
+    Vector2 icon = OnScreenPoint(gauge->transform()->GetChild(0)->gameObject());
+    EXPECT_LT(icon.x, 480.0f);
+    EXPECT_GT(icon.y, 800.0f);
+    Rgb yellow = At(icon.x / 1920.0f, 1.0f - icon.y / 1080.0f);
+    EXPECT_GT(yellow.r, 120);
+    EXPECT_GT(yellow.r, yellow.b + 60);
+}
+
+TEST_F(LevelOneWindowTest, TapOnOverlayStartsTheLevelAndADragDrivesTheVehicle) {
+    auto* probe = engine::GameObject::Create("StartProbe")->AddComponent<StartProbe>();
+    Render(1);
+    auto* overlay = engine::FindObjectOfType<StartButton>();
+    ASSERT_TRUE(overlay);
+    engine::GameObject* overlayGo = overlay->gameObject();
+    Vector2 tap = OnScreenPoint(overlayGo);
+    Push(SDL_MOUSEBUTTONDOWN, tap);
+    Push(SDL_MOUSEBUTTONUP, tap);
+    Render(1);
+    EXPECT_EQ(probe->starts, 1);
+    EXPECT_FALSE(overlayGo->activeInHierarchy());
+
+    auto* vehicle = engine::FindObjectOfType<PlayerVehicleController>();
+    ASSERT_TRUE(vehicle);
+    Render(30);
+    const Vector3 before = vehicle->transform()->position();
+    // A press on free ground on the lower right, dragged upwards: full throttle ahead.
+    Push(SDL_MOUSEBUTTONDOWN, {1500, 250});
+    Render(1);
+    Push(SDL_MOUSEMOTION, {1500, 450});
+    Render(90);
+    auto* stick = engine::FindObjectOfType<engine::Joystick>();
+    ASSERT_TRUE(stick);
+    EXPECT_GT(stick->Vertical(), 0.9f);
+    EXPECT_GT(Vector3::Distance(vehicle->transform()->position(), before), 2.0f);
+    Push(SDL_MOUSEBUTTONUP, {1500, 450});
+    Render(1);
+    EXPECT_EQ(stick->Direction(), Vector2{});
+}
+
+}  // namespace
