@@ -1,11 +1,11 @@
-// The `brambleton` program. For now it runs an empty scene headless and reports how long that took.
+// The `brambleton` program: plays level 1 headless with the autopilot and writes its timeline.
 
-#include <cstdio>
 #include <filesystem>
 #include <iostream>
 
+#include "app/HeadlessRun.h"
 #include "app/Options.h"
-#include "platform/core/FrameDriver.h"
+#include "content/Scenes.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AppAnalytics.h"
@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
     engine::RemoteConfig::ListenForUpdateSignal();
     engine::MainThreadDispatcher::Attach();
 
-    engine::FrameDriver::Result run = engine::FrameDriver::RunHeadless(options.frames);
-    std::printf("frames: %d\nwall time: %.6f s\n", run.frames, run.wallSeconds);
+    content::RegisterScenes();
+    const int status =
+        app::PlayHeadless(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex);
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     engine::Storage::Close();
-    return 0;
+    return status;
 }

@@ -1,0 +1,129 @@
+#include "app/HeadlessRun.h"
+
+#include <chrono>
+#include <climits>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "core/EventManager.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/motion/Motion.h"
+#include "platform/ui/Widgets.h"
+#include "ui/StartButton.h"
+#include "zombies/ZombiePool.h"
+
+namespace app {
+
+namespace {
+
+double WallNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool LevelIsActive(int buildIndex) {
+    const engine::Scene* active = engine::SceneManager::GetActiveScene();
+    return active && active->buildIndex() == buildIndex;
+}
+
+/// What the game does before it reloads a level, so that nothing of the last run reaches the next.
+void PrepareReload() {
+    if (Managers::EventManager::IsInitialized()) Managers::EventManager::Instance()->NextLevelReset();
+    engine::Motion::StopAll();
+    if (ZombiePool::IsInitialized()) ZombiePool::Instance()->ReturnAllZombiesToPool();
+}
+
+}  // namespace
+
+HeadlessRun::HeadlessRun(std::ostream& out, int buildIndex) : out_(out), buildIndex_(buildIndex) {
+    autopilot_.Attach();
+}
+
+HeadlessRun::~HeadlessRun() { autopilot_.Detach(); }
+
+void HeadlessRun::TapStart() {
+    StartButton* start = engine::FindObjectOfType<StartButton>();
+    if (!start) return;
+    if (auto* button = start->GetComponent<engine::Button>()) button->Click();
+}
+
+std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames) {
+    engine::Runtime& rt = engine::Runtime::Current();
+    constexpr float kFrameTime = engine::FrameDriver::kHeadlessFrameTime;
+    Timeline timeline(out_);
+    double wallStart = 0.0;
+    // The level's objects exist after the loading stage and start right after the loading hooks: the
+    // timeline listens from there, ahead of them.
+    const auto hook = rt.AddHook(
+        engine::Stage::Loading,
+        [&] {
+            if (timeline.begun() || !LevelIsActive(buildIndex_)) return;
+            wallStart = WallNow();
+            timeline.Begin(buildIndex_);
+        },
+        INT_MIN);
+    if (runsPlayed_ > 0 || LevelIsActive(buildIndex_)) {
+        PrepareReload();
+        engine::SceneManager::LoadScene(buildIndex_);
+    }
+    for (int waited = 0; !timeline.begun(); ++waited) {
+        if (waited == kMaxLoadingFrames || engine::Application::isQuitting()) {
+            rt.RemoveHook(hook);
+            return std::nullopt;
+        }
+        rt.Frame(kFrameTime);
+    }
+    rt.RemoveHook(hook);
+    ++runsPlayed_;
+
+    // The level's first frame has run, and with it every start: the health listens to hits now.
+    timeline.ListenToHits();
+    TapStart();
+    timeline.AfterFrame();
+    while (!timeline.ended() && timeline.frames() < maxFrames && !engine::Application::isQuitting()) {
+        rt.Frame(kFrameTime);
+        timeline.AfterFrame();
+    }
+    timeline.Stop();
+    RunSummary summary = timeline.Summary();
+    summary.wallSeconds = WallNow() - wallStart;
+    return summary;
+}
+
+int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, int buildIndex) {
+    engine::Task<> starting = start ? start() : engine::Task<>();
+    std::vector<RunSummary> summaries;
+    int status = 0;
+    {
+        HeadlessRun run(out, buildIndex);
+        for (int i = 1; i <= options.runs; ++i) {
+            std::optional<RunSummary> summary = run.PlayRun(options.frames);
+            if (!summary) {
+                std::string why = "level " + std::to_string(buildIndex) + " did not load";
+                if (starting.IsFaulted()) {
+                    try {
+                        starting.Result();
+                    } catch (const std::exception& e) {
+                        why += std::string(": ") + e.what();
+                    }
+                }
+                out << "brambleton: " << why << "\n";
+                status = 1;
+                break;
+            }
+            out << SummaryLine(i, *summary) << "\n";
+            summaries.push_back(*summary);
+        }
+    }
+    if (options.json)
+        for (const RunSummary& s : summaries) out << SummaryJson(s) << "\n";
+    out.flush();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,147 @@
+#include "app/HeadlessRun.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "content/PlayerStats.h"
+#include "content/Scenes.h"
+#include "content/ZombieTemplates.h"
+#include "core/PelkUtils.h"
+#include "economy/LevelStats.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/spline/Spline.h"
+#include "platform/storage/Storage.h"
+#include "tests/support/EngineTest.h"
+#include "vehicle/ArcadeVehicleController.h"
+#include "zombies/ZombieController.h"
+#include "zombies/ZombiePool.h"
+
+namespace {
+
+constexpr int kLevel = content::kLevelOneBuildIndex;
+
+/// The game's start with a smaller pool, so that the tests spend their time in the level.
+engine::Task<> SmallStart() {
+    content::CreatePlayerStatManager();
+    ZombiePool* pool = content::CreateZombiePool();
+    pool->poolSize = 60;
+    co_await pool->InitializeZombiePool();
+    engine::SceneManager::LoadScene(kLevel);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+/// The output with the wall times, which no seed can fix, taken out.
+std::string WithoutWallTime(const std::string& text) {
+    static const std::regex line(", [0-9.]+ s wall time"), json(",\"wall_seconds\":[-0-9.e+]+");
+    return std::regex_replace(std::regex_replace(text, line, ""), json, "");
+}
+
+class HeadlessRunTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Storage::Close();  // in-memory stores: every stat at level 0
+        content::RegisterScenes();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Storage::Close();
+    }
+
+    /// The whole headless play on a fresh engine, seeded.
+    std::string Play(std::uint64_t seed, int frames, int runs) {
+        engine::Runtime::Reset();
+        content::RegisterScenes();
+        engine::Random::InitState(seed);
+        // The pool's shuffle draws from a generator of its own that the program cannot seed yet.
+        PelkUtils::SeedForTests(seed);
+        app::Options options;
+        options.frames = frames;
+        options.runs = runs;
+        options.json = true;
+        std::ostringstream out;
+        EXPECT_EQ(app::PlayHeadless(options, out, SmallStart, kLevel), 0);
+        return out.str();
+    }
+};
+
+TEST_F(HeadlessRunTest, ASeededPlayRepeatsLineForLineAndEndsWithOneJsonLineARun) {
+    const std::string first = Play(42, 420, 2);
+    const std::string second = Play(42, 420, 2);
+    EXPECT_EQ(WithoutWallTime(first), WithoutWallTime(second));
+
+    const std::vector<std::string> lines = Lines(first);
+    ASSERT_GE(lines.size(), 6u) << first;
+    EXPECT_NE(lines[0].find("level 1 starts: gas 300, health 100, shield 0"), std::string::npos) << lines[0];
+    for (int run = 0; run < 2; ++run) {
+        const auto j = nlohmann::json::parse(lines[lines.size() - 2 + run]);
+        EXPECT_EQ(j["outcome"], "unfinished");
+        EXPECT_EQ(j["frames"], 420);
+        EXPECT_NEAR(j["game_seconds"].get<double>(), 7.0, 1e-3);
+        EXPECT_GT(j["route"].get<double>(), 0.05);
+        EXPECT_LT(j["gas_left"].get<double>(), 300.0);
+    }
+    // Each run has its own timeline: the reloaded level starts again.
+    int starts = 0, summaries = 0;
+    for (const std::string& line : lines) {
+        starts += line.find("level 1 starts") != std::string::npos;
+        summaries += line.rfind("run ", 0) == 0;
+    }
+    EXPECT_EQ(starts, 2);
+    EXPECT_EQ(summaries, 2);
+}
+
+TEST_F(HeadlessRunTest, AutopilotKeepsTheVehicleOnTheRoad) {
+    engine::Task<> start = SmallStart();
+    app::HeadlessRun run(std::cout, kLevel);
+    float worst = 0.0f;
+    rt().AddHook(engine::Stage::PostLateUpdate, [&] {
+        auto* car = engine::FindObjectOfType<Torvik::ArcadeVehicleController>();
+        auto* road = engine::FindObjectOfType<engine::SplineComputer>();
+        if (!car || !road || !car->carBody) return;
+        engine::Vector3 p = car->carBody->position();
+        engine::Vector3 off = p - road->EvaluatePosition(road->Project(p));
+        off.y = 0.0f;
+        worst = std::max(worst, off.magnitude());
+    });
+    std::optional<app::RunSummary> summary = run.PlayRun(1500);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->frames, 1500);
+    EXPECT_GT(summary->route, 0.15);   // about 20 units a second on a 2,000-unit road
+    EXPECT_LT(worst, 6.0f) << "the road is 12 units wide";
+}
+
+TEST_F(HeadlessRunTest, AReloadStartsTheNextRunAfresh) {
+    engine::Task<> start = SmallStart();
+    std::ostringstream out;
+    app::HeadlessRun run(out, kLevel);
+    std::optional<app::RunSummary> first = run.PlayRun(300);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(first->frames, 300);
+    int active = 0;
+    for (ZombieController* z : ZombiePool::Instance()->zombiePool) active += z->gameObject()->activeSelf();
+    EXPECT_GT(active, 0) << "zombies came out along the first stretch";
+
+    std::optional<app::RunSummary> second = run.PlayRun(1);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_EQ(second->frames, 1);
+    EXPECT_EQ(second->kills, 0);
+    EXPECT_LT(second->route, 0.01);
+    EXPECT_EQ(LevelStats::DeadZombieCount(), 0);
+}
+
+}  // namespace
