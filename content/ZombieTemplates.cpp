@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/Layers.h"
+#include "content/RagdollSkin.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -160,13 +161,17 @@ GameObject* BuildZombieTemplate(ZombieKind kind, Transform* parent) {
     model->transform()->set_localScale(Vector3::one() * t.scale);
     model->AddComponent<engine::Animator>();
     auto* ragdoll = model->AddComponent<ZombieRagdoll>();
-    PartGroup("Torso", model->transform(), {0, 1.2f, 0}, {0.6f, 0.7f, 0.35f}, kClothColors, 3, false);
-    PartGroup("Legs", model->transform(), {0, 0.45f, 0}, {0.5f, 0.9f, 0.3f}, kClothColors, 2, false);
-    PartGroup("Heads", model->transform(), {0, 1.75f, 0}, {0.35f, 0.35f, 0.35f}, kHeadColors, 3, true);
+    GameObject* torso = PartGroup("Torso", model->transform(), {0, 1.2f, 0}, {0.6f, 0.7f, 0.35f}, kClothColors, 3, false);
+    GameObject* legs = PartGroup("Legs", model->transform(), {0, 0.45f, 0}, {0.5f, 0.9f, 0.3f}, kClothColors, 2, false);
+    GameObject* heads = PartGroup("Heads", model->transform(), {0, 1.75f, 0}, {0.35f, 0.35f, 0.35f}, kHeadColors, 3, true);
     engine::Rigidbody* hips = Bone("Hips", model->transform(), {0, 0.9f, 0}, {0.5f, 0.3f, 0.3f});
     engine::Rigidbody* spine = Bone("Spine", hips->transform(), {0, 0.4f, 0}, {0.55f, 0.5f, 0.3f});
-    Bone("Head", spine->transform(), {0, 0.5f, 0}, {0.3f, 0.3f, 0.3f});
+    engine::Rigidbody* head = Bone("Head", spine->transform(), {0, 0.5f, 0}, {0.3f, 0.3f, 0.3f});
     ragdoll->impactRigidbody = hips;
+    auto* skin = model->AddComponent<RagdollSkin>();
+    skin->Bind(legs->transform(), hips->transform());
+    skin->Bind(torso->transform(), spine->transform());
+    skin->Bind(heads->transform(), head->transform());
 
     // Child 1: the blood.
     GameObject* blood = Child("Blood", root->transform(), {0, 1.0f, 0});

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/build/NavMeshSurface.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Animator.h"
@@ -29,6 +30,7 @@
 #include "vehicle/Destination.h"
 #include "vehicle/PlayerVehicleController.h"
 #include "zombies/ZombieController.h"
+#include "zombies/ZombieNavigation.h"
 #include "zombies/ZombieParent.h"
 #include "zombies/ZombiePool.h"
 #include "zombies/ZombieRagdoll.h"
@@ -220,33 +222,54 @@ TEST_F(LevelOneTest, StandingStillForSecondsSpawnsTheNearZombiesAndEndsNothing) 
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(LevelOneTest, DrivingAheadCoversRouteAndRunsZombiesOver) {
-    ASSERT_TRUE(StartLevel());
-    auto* joystick = Find<engine::Joystick>();
-    auto* car = Find<Torvik::ArcadeVehicleController>();
-    ASSERT_NE(joystick, nullptr);
-    auto* road = Find<engine::SplineComputer>();
-    Transform* vehicle = Find<PlayerVehicleController>()->transform();
-    const double startFraction = road->Project(vehicle->position());
-    // Hold the stick forward and steer back towards the road's heading.
-    for (int frame = 0; frame < 1200; ++frame) {
+/// Holds the stick forward and steers towards the road a little ahead, for `frames` frames.
+void DriveAlongTheRoad(engine::Joystick* joystick, engine::SplineComputer* road, Transform* vehicle, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
         engine::SplineSample s;
         road->Project(vehicle->position(), s);
         const Vector3 ahead = road->EvaluatePosition(std::min(1.0, s.percent + 0.01)) - vehicle->position();
         const float side = Vector3::Dot(Vector3::Cross(vehicle->forward(), ahead.normalized()), Vector3::up());
         joystick->SetInput({engine::Mathf::Clamp(side * 3.0f, -1.0f, 1.0f), 1.0f});
-        Frames(1);
+        engine::Runtime::Current().Frame(1.0f / 60.0f);
     }
+}
+
+TEST_F(LevelOneTest, DrivingAheadCoversRouteAndTheCameraComesAlong) {
+    ASSERT_TRUE(StartLevel());
+    auto* car = Find<Torvik::ArcadeVehicleController>();
+    auto* road = Find<engine::SplineComputer>();
+    Transform* vehicle = Find<PlayerVehicleController>()->transform();
+    const double startFraction = road->Project(vehicle->position());
+    DriveAlongTheRoad(Find<engine::Joystick>(), road, vehicle, 1200);
     const double endFraction = road->Project(vehicle->position());
     EXPECT_GT(endFraction - startFraction, 0.15) << "the vehicle drove " << (endFraction - startFraction);
     EXPECT_GT(car->MaxSpeed, 0.0f);
     Transform* counter = Find<TargetCounter>()->transform();
     EXPECT_GT(counter->GetChild(1)->gameObject()->GetComponent<engine::PercentProgressBar>()->value(), 0.1f);
-    EXPECT_GT(LevelStats::DeadZombieCount(), 0);
-    // The camera came along: still behind and above.
     const Vector3 toCamera = engine::Camera::main()->transform()->position() - vehicle->position();
     EXPECT_GT(toCamera.y, 3.0f);
     EXPECT_LT(Vector3::Dot(toCamera, vehicle->forward()), -5.0f);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LevelOneTest, ZombiesStandingOnTheRoadAheadAreRunOver) {
+    ASSERT_TRUE(StartLevel());
+    Frames(10);
+    auto* road = Find<engine::SplineComputer>();
+    Transform* vehicle = Find<PlayerVehicleController>()->transform();
+    const float length = road->CalculateLength();
+    const double start = road->Project(vehicle->position());
+    int placed = 0;
+    for (ZombieController* z : ZombiePool::Instance()->zombiePool) {
+        if (!z->gameObject()->activeSelf() || placed == 3) continue;
+        const Vector3 p = road->EvaluatePosition(start + (40.0 + 15.0 * placed) / length);
+        z->transform()->set_position(p);
+        z->zombieNavigation->agent->Warp(p);
+        ++placed;
+    }
+    ASSERT_EQ(placed, 3);
+    DriveAlongTheRoad(Find<engine::Joystick>(), road, vehicle, 300);
+    EXPECT_GE(LevelStats::DeadZombieCount(), 2);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -262,6 +285,34 @@ TEST_F(LevelOneTest, ReachingTheGateWinsTheRunOnce) {
     EXPECT_EQ(recorder->levelEnds, std::vector<bool>{true});
     EXPECT_EQ(LevelStats::DistanceTraveled(), 2000);
     EXPECT_EQ(Find<TargetCounter>()->transform()->GetChild(3)->gameObject()->GetComponent<engine::Text>()->text, "100%");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LevelOneTest, RagdollDeathsCarryTheVisiblePartsWithTheBones) {
+    ASSERT_TRUE(StartLevel());
+    Frames(30);
+    struct Watched {
+        ZombieController* zombie;
+        Transform* torso;
+        Vector3 before;
+    };
+    std::vector<Watched> watched;
+    for (ZombieController* z : ZombiePool::Instance()->zombiePool) {
+        if (!z->gameObject()->activeSelf()) continue;
+        z->GetCrushed();
+        if (!z->isRagdoll) continue;
+        Transform* torso = z->transform()->GetChild(0)->GetChild(0);
+        watched.push_back({z, torso, torso->position()});
+        if (watched.size() == 5) break;
+    }
+    ASSERT_FALSE(watched.empty());
+    Frames(60);  // thrown and fallen, not yet hidden (2 s)
+    for (const Watched& w : watched) {
+        Transform* spine = w.zombie->transform()->GetChild(0)->Find("Hips")->Find("Spine");
+        ASSERT_NE(spine, nullptr);
+        EXPECT_GT(Vector3::Distance(w.torso->position(), w.before), 0.5f) << "the torso stayed where it stood";
+        EXPECT_LT(Vector3::Distance(w.torso->position(), spine->position()), 0.5f) << "the torso left its bone";
+    }
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
