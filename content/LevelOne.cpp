@@ -39,7 +39,7 @@ constexpr double kStartFraction = 0.01;      // the vehicle's start on the road
 constexpr double kDestinationFraction = 0.985;
 constexpr float kDestinationHeight = 6.0f;   // size of the finish gate
 constexpr float kDestinationWidth = 14.0f;
-constexpr int kChasingDistance = 35;                           // zombies closer than this chase, world units
+constexpr int kChasingDistance = 60;                           // zombies closer than this chase, world units
 constexpr ZombieParent::IntRange kDamageGiven{2, 6};           // per zombie strike on the vehicle
 constexpr ZombieParent::IntRange kVehicleDamageTaken{1, 3};    // per zombie run over
 constexpr float kSpawnPointHeight = 0.5f;                      // Place puts a point this far above the ground
