@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "app/window/SceneWalk.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/ui/EventSystem.h"
@@ -37,13 +38,11 @@ std::uint8_t HeldBit(SDL_Scancode code) {
 Vector2 InputRouter::ScreenSize() const {
     Vector2 size{static_cast<float>(windowW_), static_cast<float>(windowH_)};
     int best = std::numeric_limits<int>::max();
-    engine::Runtime::Current().VisitActiveComponents([&](engine::Component* c) {
-        auto* canvas = dynamic_cast<engine::Canvas*>(c);
-        if (canvas && canvas->enabled() && !canvas->transform()->parent() && canvas->sortingOrder < best) {
+    ForEachRootCanvas([&](engine::Canvas* canvas) {
+        if (canvas->sortingOrder < best) {
             best = canvas->sortingOrder;
             size = canvas->pixelSize;
         }
-        return true;
     });
     return size;
 }

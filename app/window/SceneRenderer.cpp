@@ -6,10 +6,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "app/window/GlProgram.h"
+#include "app/window/SceneWalk.h"
 #include "platform/core/Runtime.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 namespace window {
 
@@ -79,6 +82,15 @@ bool NameHas(const std::string& name, const char* word) {
     return lower.find(word) != std::string::npos;
 }
 
+// The main camera from the enabled cameras; with several tagged ones the engine's own order decides.
+Camera* MainCamera() {
+    Camera* found = nullptr;
+    int tagged = 0;
+    for (Camera* c : RenderSystem::Current().cameras())
+        if (c->gameObject()->tag == "MainCamera") found = c, ++tagged;
+    return tagged <= 1 ? found : Camera::main();
+}
+
 void SetInstanceAttribs(GLsizeiptr base) {
     for (int i = 0; i < 5; ++i) {
         glEnableVertexAttribArray(2 + i);
@@ -88,6 +100,22 @@ void SetInstanceAttribs(GLsizeiptr base) {
 }
 
 }  // namespace
+
+SceneRenderer::Kind SceneRenderer::KindOf(Renderer* r) {
+    // One type test per renderer class, not per renderer: a crowd holds thousands.
+    const std::type_info* type = &typeid(*r);
+    for (const auto& [t, k] : kinds_)
+        if (t == type) return k;
+    Kind k = Kind::Other;
+    if (dynamic_cast<TrailRenderer*>(r))
+        k = Kind::Trail;
+    else if (dynamic_cast<MeshRenderer*>(r))
+        k = Kind::Mesh;
+    else if (dynamic_cast<SkinnedMeshRenderer*>(r))
+        k = Kind::Skinned;
+    kinds_.emplace_back(type, k);
+    return k;
+}
 
 SceneRenderer::SceneRenderer() = default;
 
@@ -275,7 +303,7 @@ void SceneRenderer::Draw(int width, int height, FrameStats& stats) {
     glViewport(0, 0, width, height);
     glClearColor(kSky.r, kSky.g, kSky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    Camera* cam = Camera::main();
+    Camera* cam = MainCamera();
     if (!cam) return;
     // Meshes that died since the last sweep must not leave buckets pointing at their buffers.
     if (++frames_ % 120 == 0) Sweep();
@@ -287,51 +315,60 @@ void SceneRenderer::Draw(int width, int height, FrameStats& stats) {
     trailVerts_.clear();
     trailRanges_.clear();
 
-    Runtime::Current().VisitActiveComponents([&](Component* c) {
-        if (!c->isActiveAndEnabled()) return true;
-        if (auto* trail = dynamic_cast<TrailRenderer*>(c)) {
+    RenderSystem& system = RenderSystem::Current();
+    for (Renderer* r : system.renderers()) {
+        Kind kind = KindOf(r);
+        if (kind == Kind::Trail) {
+            auto* trail = static_cast<TrailRenderer*>(r);
             if (trail->isVisible() && frustum.Intersects(trail->bounds())) {
                 AddTrail(*trail, eye);
                 ++stats.trails;
             }
-        } else if (auto* r = dynamic_cast<Renderer*>(c)) {
-            if (!r->isVisible() || !frustum.Intersects(r->bounds())) return true;
-            Color color = r->sharedMaterial ? r->sharedMaterial->color : Color::white();
-            const Matrix4x4& model = r->transform()->localToWorldMatrix();
-            if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-                auto* filter = mr->GetComponent<MeshFilter>();
-                if (!filter || !filter->mesh) return true;
-                Add(Upload(filter->mesh), model, color);
-            } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-                // Without a mesh (or with a pose box only) a box of the pose's size stands in.
-                if (sr->sharedMesh && sr->localBoundsOverride.extents == Vector3::zero()) {
-                    Add(Upload(sr->sharedMesh), model, color);
-                } else {
-                    Bounds b = sr->localBoundsOverride;
-                    if (b.extents == Vector3::zero()) return true;
-                    Add(Upload(sr->sharedMesh ? sr->sharedMesh : cube_),
-                        model * Matrix4x4::TRS(b.center, Quaternion::identity(), sr->sharedMesh ? Vector3::one() : b.size()),
-                        color);
-                }
+            continue;
+        }
+        if (kind != Kind::Mesh && kind != Kind::Skinned) continue;
+        if (!r->isVisible() || !frustum.Intersects(r->bounds())) continue;
+        Color color = r->sharedMaterial ? r->sharedMaterial->color : Color::white();
+        const Matrix4x4& model = r->transform()->localToWorldMatrix();
+        if (kind == Kind::Mesh) {
+            auto* filter = r->GetComponent<MeshFilter>();
+            if (!filter || !filter->mesh) continue;
+            Add(Upload(filter->mesh), model, color);
+        } else {
+            auto* sr = static_cast<SkinnedMeshRenderer*>(r);
+            // Without a mesh (or with a pose box only) a box of the pose's size stands in.
+            if (sr->sharedMesh && sr->localBoundsOverride.extents == Vector3::zero()) {
+                Add(Upload(sr->sharedMesh), model, color);
             } else {
-                return true;
-            }
-            drawn_.push_back(r);
-            ++stats.renderersDrawn;
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-            if (ps->isPlaying() && frustum.Contains(ps->transform()->position())) {
-                AddParticles(*ps);
-                ++stats.particleSystems;
-            }
-        } else if (auto* light = dynamic_cast<Light*>(c)) {
-            if (light->type == LightType::Directional) {
-                lightDir = light->transform()->forward().normalized();
-                lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
-                              light->color.b * light->intensity, 1.0f};
+                Bounds b = sr->localBoundsOverride;
+                if (b.extents == Vector3::zero()) continue;
+                Add(Upload(sr->sharedMesh ? sr->sharedMesh : cube_),
+                    model * Matrix4x4::TRS(b.center, Quaternion::identity(), sr->sharedMesh ? Vector3::one() : b.size()),
+                    color);
             }
         }
-        return true;
-    });
+        drawn_.push_back(r);
+        ++stats.renderersDrawn;
+    }
+    for (ParticleSystem* ps : system.particleSystems()) {
+        if (ps->isPlaying() && frustum.Contains(ps->transform()->position())) {
+            AddParticles(*ps);
+            ++stats.particleSystems;
+        }
+    }
+    // The sun: looked up again only when it went away, and then not every frame.
+    Light* sun = sun_.get();
+    if ((!sun || !sun->isActiveAndEnabled()) && (sunSearch_++ % 60 == 0)) {
+        sun = nullptr;
+        ForEachActiveComponent([&](Component* c) {
+            if (auto* l = dynamic_cast<Light*>(c); !sun && l && l->isActiveAndEnabled() && l->type == LightType::Directional) sun = l;
+        });
+        sun_ = sun;
+    }
+    if (sun && sun->isActiveAndEnabled()) {
+        lightDir = sun->transform()->forward().normalized();
+        lightColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1.0f};
+    }
 
     Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
     glUseProgram(program_->id());

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +61,8 @@ private:
         GpuMesh* mesh = nullptr;
         std::vector<Instance> items;
     };
+    enum class Kind : unsigned char { Other, Trail, Mesh, Skinned };
+    Kind KindOf(engine::Renderer* r);
     GpuMesh* Upload(const std::shared_ptr<engine::Mesh>& mesh);
     void Add(GpuMesh* mesh, const engine::Matrix4x4& model, engine::Color color);
     void AddTrail(const engine::TrailRenderer& trail, engine::Vector3 eye);
@@ -80,6 +84,9 @@ private:
     };
     std::vector<TrailRange> trailRanges_;
     std::vector<const engine::Renderer*> drawn_;
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
+    engine::Ref<engine::Light> sun_;
+    int sunSearch_ = 0;
     int frames_ = 0;
 };
 

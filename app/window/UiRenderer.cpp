@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/window/GlProgram.h"
+#include "app/window/SceneWalk.h"
 #include "platform/core/Runtime.h"
 #include "platform/ui/Joystick.h"
 
@@ -278,11 +279,7 @@ void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameSta
 
 void UiRenderer::Draw(int width, int height, FrameStats& stats) {
     std::vector<Canvas*> roots;
-    Runtime::Current().VisitActiveComponents([&](Component* c) {
-        if (auto* canvas = dynamic_cast<Canvas*>(c); canvas && canvas->isActiveAndEnabled() && !canvas->transform()->parent())
-            roots.push_back(canvas);
-        return true;
-    });
+    ForEachRootCanvas([&](Canvas* canvas) { roots.push_back(canvas); });
     std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     if (roots.empty()) return;
 

@@ -25,6 +25,10 @@ public:
     /// Sets every registered renderer's visibility from the enabled cameras now (Stage::Render does it).
     void RefreshVisibility();
     const std::vector<Camera*>& cameras() const { return cameras_; }
+    /// The enabled renderers (trails included), trails and particle systems, in no set order (for drawing).
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    const std::vector<TrailRenderer*>& trails() const { return trails_; }
+    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
     int rendererCount() const { return static_cast<int>(renderers_.size()); }
 
     // Registration (called by the components on enable and disable).
