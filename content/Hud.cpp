@@ -55,6 +55,7 @@ RectTransform* Fill(const char* name, Transform* parent) {
     RectTransform* rect = Ui(name, parent, {0, 0}, {0.5f, 0.5f}, {0, 0});
     rect->anchorMin = {0, 0};
     rect->anchorMax = {1, 1};
+    rect->set_anchoredPosition({0, 0});  // the position is kept as set, so centre it for the new anchors
     return rect;
 }
 
@@ -110,6 +111,7 @@ Hud BuildHud(bool tutorialLevel) {
     AddImage(Ui("StartFlag", route->transform(), {0, 0.5f}, {1, 0.5f}, kIconSize), kRouteColor);
     RectTransform* routeBar = Ui("Bar", route->transform(), {0, 0}, {0.5f, 0.5f}, {0, 0});
     routeBar->anchorMax = {1, 1};
+    routeBar->set_anchoredPosition({0, 0});  // centred for the stretched anchors
     routeBar->gameObject()->AddComponent<engine::PercentProgressBar>();
     AddImage(Fill("Background", routeBar->transform()), kBarBackground);
     Image* routeFill = AddImage(Fill("Fill", routeBar->transform()), kRouteColor);
