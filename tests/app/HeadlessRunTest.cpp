@@ -18,6 +18,7 @@
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/spline/Spline.h"
+#include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/support/EngineTest.h"
 #include "vehicle/ArcadeVehicleController.h"
@@ -107,7 +108,8 @@ TEST_F(HeadlessRunTest, ASeededPlayRepeatsLineForLineAndEndsWithOneJsonLineARun)
 
 TEST_F(HeadlessRunTest, AutopilotKeepsTheVehicleOnTheRoad) {
     engine::Task<> start = SmallStart();
-    app::HeadlessRun run(std::cout, kLevel);
+    std::ostringstream out;
+    app::HeadlessRun run(out, kLevel);
     float worst = 0.0f;
     rt().AddHook(engine::Stage::PostLateUpdate, [&] {
         auto* car = engine::FindObjectOfType<Torvik::ArcadeVehicleController>();
@@ -123,6 +125,20 @@ TEST_F(HeadlessRunTest, AutopilotKeepsTheVehicleOnTheRoad) {
     EXPECT_EQ(summary->frames, 1500);
     EXPECT_GT(summary->route, 0.15);   // about 20 units a second on a 2,000-unit road
     EXPECT_LT(worst, 6.0f) << "the road is 12 units wide";
+}
+
+TEST_F(HeadlessRunTest, StatLevelsInTheSaveStoreDriveTheVehicle) {
+    engine::SaveStore::Save("StatGas", 5);
+    engine::SaveStore::Save("StatTopSpeed", 2);
+    engine::SaveStore::Save("StatShield", 1);
+    engine::Task<> start = SmallStart();
+    std::ostringstream out;
+    app::HeadlessRun run(out, kLevel);
+    ASSERT_TRUE(run.PlayRun(30).has_value());
+    EXPECT_NE(out.str().find("level 1 starts: gas 660, health 100, shield 30, top speed 34, acceleration 10"),
+              std::string::npos)
+        << out.str();
+    EXPECT_FLOAT_EQ(engine::FindObjectOfType<Torvik::ArcadeVehicleController>()->MaxSpeed, 34.0f);
 }
 
 TEST_F(HeadlessRunTest, AReloadStartsTheNextRunAfresh) {
