@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/EngineTest.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/GasBar.h"
+#include "ui/StartButton.h"
 #include "ui/TargetCounter.h"
 #include "vehicle/ArcadeVehicleController.h"
 #include "vehicle/Destination.h"
@@ -170,6 +173,20 @@ TEST_F(LevelOneTest, LevelIsLaidOutAlongAboutTwoThousandUnitsOfRoad) {
     ASSERT_GE(counter->childCount(), 4);
     EXPECT_NE(counter->GetChild(1)->gameObject()->GetComponent<engine::PercentProgressBar>(), nullptr);
     EXPECT_EQ(counter->GetChild(3)->gameObject()->GetComponent<engine::Text>()->text, "0%");
+    // The start overlay covers the screen, and the route bar fills its counter.
+    auto corners = [](Transform* t) {
+        std::array<Vector3, 4> c{};
+        t->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(c.data());
+        return c;
+    };
+    const auto screen = corners(Root("HUD")->transform());
+    const auto overlay = corners(Find<StartButton>()->transform());
+    const auto counterBox = corners(counter);
+    const auto routeBar = corners(counter->GetChild(1));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_LT(Vector3::Distance(overlay[i], screen[i]), 0.5f) << "corner " << i;
+        EXPECT_LT(Vector3::Distance(routeBar[i], counterBox[i]), 0.5f) << "corner " << i;
+    }
 
     // Spawn points: a few hundred below the zombie parent, off the road on the ground.
     auto* parent = Find<ZombieParent>();
