@@ -126,7 +126,6 @@ Vector2 OnScreenPoint(const engine::GameObject* go) {
 
 TEST_F(LevelOneWindowTest, FrameShowsRoadVehicleHudAndStartOverlay) {
     Render(1);
-    if (const char* out = std::getenv("BRAMBLETON_LEVEL1_PNG")) win->SavePng(out);  // the README's picture
     auto* vehicle = engine::FindObjectOfType<PlayerVehicleController>();
     ASSERT_TRUE(vehicle);
     const auto& drawn = win->scene().drawn();
@@ -143,9 +142,9 @@ TEST_F(LevelOneWindowTest, FrameShowsRoadVehicleHudAndStartOverlay) {
     Rgb road = AtWorld({ahead.x, 0.0f, ahead.z});
     EXPECT_LT(std::abs(road.r - road.b), 40) << "grey road";
     EXPECT_LT(road.r, 150);
-    Rgb sky = At(0.5f, 0.2f);
-    EXPECT_GT(sky.b, 150);
-    EXPECT_GT(sky.b, sky.r);
+    Rgb sky = At(0.5f, 0.2f);  // shaded by the start overlay
+    EXPECT_GT(sky.b, 100);
+    EXPECT_GT(sky.b, sky.r + 20);
     // The gas gauge's icon at the top left, yellow through the start overlay's shade.
     engine::GameObject* gauge = FindNamed("GasBar");
     ASSERT_TRUE(gauge);
@@ -183,6 +182,7 @@ TEST_F(LevelOneWindowTest, TapOnOverlayStartsTheLevelAndADragDrivesTheVehicle) {
     ASSERT_TRUE(stick);
     EXPECT_GT(stick->Vertical(), 0.9f);
     EXPECT_GT(Vector3::Distance(vehicle->transform()->position(), before), 2.0f);
+    if (const char* out = std::getenv("BRAMBLETON_LEVEL1_PNG")) win->SavePng(out);  // the README's picture
     Push(SDL_MOUSEBUTTONUP, {1500, 450});
     Render(1);
     EXPECT_EQ(stick->Direction(), Vector2{});
