@@ -108,7 +108,8 @@ void BM_LevelFrame_FullPool(benchmark::State& state) {
     state.counters["navigation_ms"] = navigationMean;
     state.counters["logic_ms"] = meanMs - physicsMean - navigationMean;
     state.counters["budget_ms"] = kBudgetMs;
-    state.counters["p99_of_budget"] = p99 / kBudgetMs;  // 1 = the whole frame of a 60 fps phone
+    state.counters["mean_of_budget"] = meanMs / kBudgetMs;  // 1 = the whole frame of a 60 fps phone
+    state.counters["p99_of_budget"] = p99 / kBudgetMs;
     state.counters["zombies"] = zombies;
     pilot.Detach();
     engine::Runtime::Reset();
