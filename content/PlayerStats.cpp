@@ -10,7 +10,7 @@ constexpr int kMaxUpgradeLevel = 5;
 const StatValues kStats[] = {
     {StatType::Health, {100, 140, 180, 230, 290, 360}, 0},       // hit points
     {StatType::Shield, {0, 30, 60, 90, 120, 160}, 0},            // points taken before health
-    {StatType::Gas, {300, 360, 420, 490, 570, 660}, 0},          // gas units; about 0.1 a step at top speed
+    {StatType::Gas, {170, 230, 300, 380, 470, 560}, 0},          // gas units; about 0.1 a step at top speed
     {StatType::Acceleration, {10, 12, 14, 16, 18, 20}, 0},       // tenths of the way to top speed per second
     {StatType::TopSpeed, {28, 31, 34, 37, 40, 44}, 0},           // units per second
     {StatType::Handling, {1, 1, 1, 1, 1, 1}, 0},                 // not read by the driving model
