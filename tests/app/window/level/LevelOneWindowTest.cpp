@@ -10,8 +10,11 @@
 #include <string>
 
 #include "app/window/GameWindow.h"
+#include "app/window/Window.h"
 #include "content/Scenes.h"
 #include "core/EventManager.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/Storage.h"
@@ -63,6 +66,10 @@ protected:
         std::string error;
         win = window::GameWindow::Open(s, error);
         ASSERT_TRUE(win) << error;
+        LoadLevel();
+    }
+    /// A fresh engine with the level loaded and 30 frames run.
+    void LoadLevel() {
         content::RegisterScenes();
         start = content::StartWithoutLoadingScene();
         for (int i = 0; i < 5000 && !LevelActive(); ++i) rt().Frame(1.0f / 60.0f);
@@ -186,6 +193,42 @@ TEST_F(LevelOneWindowTest, TapOnOverlayStartsTheLevelAndADragDrivesTheVehicle) {
     Push(SDL_MOUSEBUTTONUP, {1500, 450});
     Render(1);
     EXPECT_EQ(stick->Direction(), Vector2{});
+}
+
+}  // namespace
+
+namespace {
+
+/// Starts the level and holds the stick at a fixed slant: the same input, drawn or not.
+PlayerVehicleController* StartDriving() {
+    if (auto* b = engine::FindObjectOfType<StartButton>()) b->GetComponent<engine::Button>()->Click();
+    if (auto* stick = engine::FindObjectOfType<engine::Joystick>()) stick->SetInput({0.35f, 1.0f});
+    return engine::FindObjectOfType<PlayerVehicleController>();
+}
+
+TEST_F(LevelOneWindowTest, DrivenRunEndsWhereTheHeadlessRunEnds) {
+    auto replay = [&](bool drawn) {
+        engine::Runtime::Reset();
+        engine::Storage::Close();
+        engine::Random::InitState(20261226);
+        LoadLevel();
+        PlayerVehicleController* vehicle = StartDriving();
+        if (!vehicle) return Vector3{};
+        engine::Ref<PlayerVehicleController> ref(vehicle);
+        const Vector3 from = vehicle->transform()->position();
+        if (drawn) {
+            window::WindowRunOptions o;
+            o.offscreen = true, o.paced = false, o.frames = 240;
+            EXPECT_EQ(window::Run(o), 0);
+        } else {
+            engine::FrameDriver::RunHeadless(240);
+        }
+        if (!ref) return Vector3{};
+        EXPECT_GT(Vector3::Distance(ref->transform()->position(), from), 5.0f) << (drawn ? "drawn" : "headless");
+        return ref->transform()->position();
+    };
+    Vector3 headless = replay(false), drawn = replay(true);
+    EXPECT_EQ(drawn, headless);
 }
 
 }  // namespace
