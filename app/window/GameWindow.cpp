@@ -33,7 +33,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
 
     std::unique_ptr<GameWindow> w(new GameWindow);
     w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (s.offscreen ? 0 : SDL_WINDOW_RESIZABLE));
     if (!w->window_) {
         error = std::string("no window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
