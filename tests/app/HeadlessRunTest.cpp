@@ -1,5 +1,6 @@
 #include "app/HeadlessRun.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "content/ZombieTemplates.h"
 #include "core/PelkUtils.h"
 #include "economy/LevelStats.h"
+#include "economy/PlayerStatManager.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/spline/Spline.h"
@@ -87,14 +89,17 @@ TEST_F(HeadlessRunTest, ASeededPlayRepeatsLineForLineAndEndsWithOneJsonLineARun)
 
     const std::vector<std::string> lines = Lines(first);
     ASSERT_GE(lines.size(), 6u) << first;
-    EXPECT_NE(lines[0].find("level 1 starts: gas 300, health 100, shield 0"), std::string::npos) << lines[0];
+    std::smatch tank;
+    ASSERT_TRUE(std::regex_search(lines[0], tank, std::regex("level 1 starts: gas ([0-9]+),"))) << lines[0];
+    const double fullTank = std::stod(tank[1]);
     for (int run = 0; run < 2; ++run) {
         const auto j = nlohmann::json::parse(lines[lines.size() - 2 + run]);
         EXPECT_EQ(j["outcome"], "unfinished");
         EXPECT_EQ(j["frames"], 420);
         EXPECT_NEAR(j["game_seconds"].get<double>(), 7.0, 1e-3);
         EXPECT_GT(j["route"].get<double>(), 0.05);
-        EXPECT_LT(j["gas_left"].get<double>(), 300.0);
+        EXPECT_LT(j["gas_left"].get<double>(), fullTank);
+        EXPECT_GT(j["gas_left"].get<double>(), 0.0);
     }
     // Each run has its own timeline: the reloaded level starts again.
     int starts = 0, summaries = 0;
@@ -135,10 +140,23 @@ TEST_F(HeadlessRunTest, StatLevelsInTheSaveStoreDriveTheVehicle) {
     std::ostringstream out;
     app::HeadlessRun run(out, kLevel);
     ASSERT_TRUE(run.PlayRun(30).has_value());
-    EXPECT_NE(out.str().find("level 1 starts: gas 660, health 100, shield 30, top speed 34, acceleration 10"),
+
+    const PlayerStatManager* stats = PlayerStatManager::Instance();
+    auto at = [&](StatType type, int level) {
+        for (const StatValues& s : stats->statValues)
+            if (s.statType == type) return s.values.at(static_cast<std::size_t>(level));
+        return -1;
+    };
+    const int gas = at(StatType::Gas, 5), topSpeed = at(StatType::TopSpeed, 2), shield = at(StatType::Shield, 1);
+    ASSERT_NE(gas, at(StatType::Gas, 0));
+    ASSERT_NE(topSpeed, at(StatType::TopSpeed, 0));
+    EXPECT_NE(out.str().find(fmt::format("level 1 starts: gas {}, health {}, shield {}, top speed {}, acceleration {}",
+                                         gas, at(StatType::Health, 0), shield, topSpeed,
+                                         at(StatType::Acceleration, 0))),
               std::string::npos)
         << out.str();
-    EXPECT_FLOAT_EQ(engine::FindObjectOfType<Torvik::ArcadeVehicleController>()->MaxSpeed, 34.0f);
+    EXPECT_FLOAT_EQ(engine::FindObjectOfType<Torvik::ArcadeVehicleController>()->MaxSpeed,
+                    static_cast<float>(topSpeed));
 }
 
 TEST_F(HeadlessRunTest, AReloadStartsTheNextRunAfresh) {
