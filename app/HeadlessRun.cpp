@@ -4,6 +4,7 @@
 #include <climits>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Options.h"
@@ -40,8 +41,15 @@ void PrepareReload() {
 
 }  // namespace
 
-HeadlessRun::HeadlessRun(std::ostream& out, int buildIndex) : out_(out), buildIndex_(buildIndex) {
+HeadlessRun::HeadlessRun(std::ostream& out, int buildIndex, FrameStep step)
+    : out_(out), buildIndex_(buildIndex), step_(std::move(step)) {
     autopilot_.Attach();
+}
+
+bool HeadlessRun::Step() {
+    if (step_) return step_();
+    engine::Runtime::Current().Frame(engine::FrameDriver::kHeadlessFrameTime);
+    return true;
 }
 
 HeadlessRun::~HeadlessRun() { autopilot_.Detach(); }
@@ -54,7 +62,6 @@ void HeadlessRun::TapStart() {
 
 std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames) {
     engine::Runtime& rt = engine::Runtime::Current();
-    constexpr float kFrameTime = engine::FrameDriver::kHeadlessFrameTime;
     Timeline timeline(out_);
     double wallStart = 0.0;
     // The level's objects exist after the loading stage and start right after the loading hooks: the
@@ -72,11 +79,10 @@ std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames) {
         engine::SceneManager::LoadScene(buildIndex_);
     }
     for (int waited = 0; !timeline.begun(); ++waited) {
-        if (waited == kMaxLoadingFrames || engine::Application::isQuitting()) {
+        if (waited == kMaxLoadingFrames || engine::Application::isQuitting() || !Step()) {
             rt.RemoveHook(hook);
             return std::nullopt;
         }
-        rt.Frame(kFrameTime);
     }
     rt.RemoveHook(hook);
     ++runsPlayed_;
@@ -85,22 +91,27 @@ std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames) {
     timeline.ListenToHits();
     TapStart();
     timeline.AfterFrame();
-    while (!timeline.ended() && timeline.frames() < maxFrames && !engine::Application::isQuitting()) {
-        rt.Frame(kFrameTime);
+    bool stopped = false;
+    while (!timeline.ended() && timeline.frames() < maxFrames) {
+        if (engine::Application::isQuitting() || !Step()) {
+            stopped = true;
+            break;
+        }
         timeline.AfterFrame();
     }
-    timeline.Stop();
+    timeline.Stop(stopped ? "the run was stopped" : "the frame limit is reached");
     RunSummary summary = timeline.Summary();
     summary.wallSeconds = WallNow() - wallStart;
     return summary;
 }
 
-int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, int buildIndex) {
+int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, int buildIndex,
+                 const FrameStep& step) {
     engine::Task<> starting = start ? start() : engine::Task<>();
     std::vector<RunSummary> summaries;
     int status = 0;
     {
-        HeadlessRun run(out, buildIndex);
+        HeadlessRun run(out, buildIndex, step);
         for (int i = 1; i <= options.runs; ++i) {
             std::optional<RunSummary> summary = run.PlayRun(options.frames);
             if (!summary) {

@@ -18,10 +18,15 @@ struct Options;
 /// scene); the runs drive its frames.
 using GameStart = std::function<engine::Task<>()>;
 
+/// Runs one frame; false stops the run (a window that was closed). The headless one runs a frame of
+/// FrameDriver::kHeadlessFrameTime and always goes on.
+using FrameStep = std::function<bool()>;
+
 class HeadlessRun {
 public:
-    /// Level `buildIndex` must be registered with the scene manager.
-    HeadlessRun(std::ostream& out, int buildIndex);
+    /// Level `buildIndex` must be registered with the scene manager. `step` drives the frames (a window
+    /// passes its own, which draws and paces them); empty means headless frames.
+    HeadlessRun(std::ostream& out, int buildIndex, FrameStep step = {});
     ~HeadlessRun();
     HeadlessRun(const HeadlessRun&) = delete;
     HeadlessRun& operator=(const HeadlessRun&) = delete;
@@ -40,14 +45,19 @@ public:
 private:
     void TapStart();
 
+    bool Step();
+
     std::ostream& out_;
     int buildIndex_;
+    FrameStep step_;
     int runsPlayed_ = 0;
     Autopilot autopilot_;
 };
 
 /// The program's headless play: `options.runs` runs of level `buildIndex` after `start`, each with its
-/// timeline and summary line on `out`, then (with --json) one JSON summary a line. Returns the exit status.
-int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, int buildIndex);
+/// timeline and summary line on `out`, then (with --json) one JSON summary a line; `step` as for HeadlessRun.
+/// Returns the exit status.
+int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, int buildIndex,
+                 const FrameStep& step = {});
 
 }  // namespace app

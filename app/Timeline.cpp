@@ -226,10 +226,10 @@ void Timeline::End(Outcome outcome, std::string_view why) {
     Line(fmt::format("run ends: {} (route {}%, {} kills, {:.1f} gas left)", why, Percent(route_), kills_, gas_));
 }
 
-void Timeline::Stop() {
+void Timeline::Stop(std::string_view why) {
     if (!begun_ || ended_) return;
     AfterFrame();
-    End(Outcome::Unfinished, "the frame limit is reached");
+    End(Outcome::Unfinished, why);
 }
 
 int Timeline::frames() const {

@@ -53,8 +53,8 @@ public:
     void ListenToHits();
     /// At the end of each frame of the run: the kill and route marks reached in the frame.
     void AfterFrame();
-    /// Ends the run where it stands (the frame limit) unless it has ended already.
-    void Stop();
+    /// Ends the run where it stands, unfinished, unless it has ended already; `why` goes on the end line.
+    void Stop(std::string_view why = "the frame limit is reached");
 
     bool begun() const { return begun_; }
     bool ended() const { return ended_; }

@@ -159,6 +159,23 @@ TEST_F(HeadlessRunTest, StatLevelsInTheSaveStoreDriveTheVehicle) {
                     static_cast<float>(topSpeed));
 }
 
+TEST_F(HeadlessRunTest, AFrameStepThatSaysStopEndsTheRunUnfinished) {
+    engine::Task<> start = SmallStart();
+    int levelFrames = 0;
+    auto step = [&] {
+        rt().Frame(1.0f / 60.0f);
+        const engine::Scene* active = engine::SceneManager::GetActiveScene();
+        return !(active && active->buildIndex() == kLevel) || ++levelFrames < 20;
+    };
+    std::ostringstream out;
+    app::HeadlessRun run(out, kLevel, step);
+    std::optional<app::RunSummary> summary = run.PlayRun(1000);
+    ASSERT_TRUE(summary.has_value());
+    EXPECT_EQ(summary->outcome, app::Outcome::Unfinished);
+    EXPECT_EQ(summary->frames, 20);
+    EXPECT_NE(out.str().find("run ends: the run was stopped"), std::string::npos) << out.str();
+}
+
 TEST_F(HeadlessRunTest, AReloadStartsTheNextRunAfresh) {
     engine::Task<> start = SmallStart();
     std::ostringstream out;
