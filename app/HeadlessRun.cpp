@@ -9,7 +9,9 @@
 
 #include "app/Options.h"
 #include "core/EventManager.h"
+#include "core/PelkUtils.h"
 #include "platform/core/FrameDriver.h"
+#include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -135,6 +137,11 @@ int PlayHeadless(const Options& options, std::ostream& out, const GameStart& sta
         for (const RunSummary& s : summaries) out << SummaryJson(s) << "\n";
     out.flush();
     return status;
+}
+
+void SeedRandomSources(std::uint64_t seed) {
+    engine::Random::InitState(seed);
+    PelkUtils::Seed(seed);
 }
 
 }  // namespace app

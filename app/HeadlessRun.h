@@ -2,6 +2,7 @@
 // Plays a level without a window: the autopilot drives, the timeline writes what happens, and each run
 // ends at the level's end, out of gas, out of life or after its frame limit.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -57,6 +58,9 @@ private:
 /// The program's headless play: `options.runs` runs of level `buildIndex` after `start`, each with its
 /// timeline and summary line on `out`, then (with --json) one JSON summary a line; `step` as for HeadlessRun.
 /// Returns the exit status.
+/// Seeds every random source a run draws from (the engine's and the shared shuffle), for --seed.
+void SeedRandomSources(std::uint64_t seed);
+
 int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, int buildIndex,
                  const FrameStep& step = {});
 

@@ -1,12 +1,13 @@
-// The `brambleton` program: plays level 1 headless with the autopilot and writes its timeline.
+// The `brambleton` program: level 1 in a window when there is a display, else headless with the autopilot
+// and its timeline.
 
 #include <filesystem>
 #include <iostream>
 
 #include "app/HeadlessRun.h"
+#include "app/WindowPlay.h"
 #include "app/Options.h"
 #include "content/Scenes.h"
-#include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AppAnalytics.h"
 #include "platform/sdk/RemoteConfig.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     if (parsed.exit) return parsed.exitCode;
     app::Options& options = parsed.options;
     if (!app::ResolveDataDir(options, app::SystemEnvironment(), std::cerr)) return 1;
-    if (options.seed) engine::Random::InitState(*options.seed);
+    if (options.seed) app::SeedRandomSources(*options.seed);
 
     const std::filesystem::path dataDir(options.dataDir);
     // A store that cannot live on disk still works in memory for this run; Open has logged why.
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
 
     content::RegisterScenes();
     const int status =
-        app::PlayHeadless(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex);
+        app::WantsWindow(options)
+            ? app::PlayInWindow(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex)
+            : app::PlayHeadless(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex);
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     engine::Storage::Close();
     return status;

@@ -4,6 +4,7 @@
 
 #include "content/Layers.h"
 #include "content/VehicleBodyFollower.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -51,6 +52,8 @@ constexpr float kSkidTrailSeconds = 1.5f;      // how long a skid mark stays
 constexpr float kWheelRadius = 0.45f;
 constexpr Vector3 kFrontWheel{1.0f, -0.45f, 1.4f};  // front-right wheel from the body's centre
 constexpr Vector3 kRearWheel{1.0f, -0.45f, -1.4f};  // rear-right wheel
+constexpr const char* kEngineClip = "EngineHum";  // looped engine hum, pitched with speed
+constexpr const char* kSkidClip = "SkidHiss";    // looped hiss, unmuted while sliding
 // Crushing: sweeps ahead and behind, every few hundredths of a second.
 constexpr Vector3 kCrushBox{2.4f, 1.6f, 1.0f};
 constexpr float kCrushInterval = 0.05f;
@@ -154,9 +157,12 @@ Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* 
     Transform* rearLeft = wheel("RearLeft", {-kRearWheel.x, kRearWheel.y, kRearWheel.z}, false);
     Transform* rearRight = wheel("RearRight", kRearWheel, false);
 
+    // Clips exist only where a sound output registered them (the window); headless the sources stay silent.
     auto* engineSound = Child("EngineSound", v.body->transform())->AddComponent<engine::AudioSource>();
+    engineSound->clip = engine::AudioClip::Find(kEngineClip);
     engineSound->loop = true;
     auto* skidSound = Child("SkidSound", v.body->transform())->AddComponent<engine::AudioSource>();
+    skidSound->clip = engine::AudioClip::Find(kSkidClip);
     skidSound->loop = true;
     skidSound->mute = true;
 

@@ -10,4 +10,4 @@ engine::Rng& PelkUtils::rng() {
     return generator;
 }
 
-void PelkUtils::SeedForTests(std::uint64_t seed) { rng().Seed(seed); }
+void PelkUtils::Seed(std::uint64_t seed) { rng().Seed(seed); }

@@ -24,8 +24,9 @@ public:
         }
     }
 
-    /// Fixes the shared sequence. Tests only: the game never seeds it, so every launch differs.
-    static void SeedForTests(std::uint64_t seed);
+    /// Fixes the shared sequence. Only a repeatable run (the program's --seed) and tests call it; otherwise
+    /// it is seeded from entropy and every launch shuffles differently.
+    static void Seed(std::uint64_t seed);
 
 private:
     /// Created on first use from an entropy seed; lives until the process ends.

@@ -3,8 +3,8 @@
 // health reaching zero fails the run once with the out-of-life event.
 
 #include "platform/core/GameObject.h"
+#include "vehicle/PlayerHealthBar.h"
 
-class PlayerHealthBar;
 
 class PlayerHealth : public engine::Component {
 public:

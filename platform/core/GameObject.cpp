@@ -113,20 +113,16 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
-void GameObject::CollectInChildren(const std::function<bool(Component*)>& visit, bool includeInactive) const {
-    // Depth first, the object itself first.
-    std::vector<const Transform*> stack{transform_};
-    while (!stack.empty()) {
-        const Transform* t = stack.back();
-        stack.pop_back();
-        GameObject* go = t->gameObject();
-        if (!includeInactive && !go->activeInHierarchy()) continue;
-        for (auto& c : go->components_) {
-            if (c->destroyQueued_) continue;
-            if (!visit(c.get())) return;
-        }
-        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+bool GameObject::CollectInChildren(const std::function<bool(Component*)>& visit, bool includeInactive) const {
+    // Depth first, the object itself first; recursion keeps per-frame lookups free of allocations.
+    if (!includeInactive && !activeInHierarchy()) return true;
+    for (auto& c : components_) {
+        if (c->destroyQueued_) continue;
+        if (!visit(c.get())) return false;
     }
+    for (const Transform* child : transform_->children_)
+        if (!child->gameObject()->CollectInChildren(visit, includeInactive)) return false;
+    return true;
 }
 
 GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {

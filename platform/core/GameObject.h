@@ -227,7 +227,8 @@ private:
             g = p->gameObject();
         }
     }
-    void CollectInChildren(const std::function<bool(Component*)>& visit, bool includeInactive) const;
+    /// False when `visit` asked to stop.
+    bool CollectInChildren(const std::function<bool(Component*)>& visit, bool includeInactive) const;
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots; children use their root's

@@ -543,19 +543,8 @@ Scene* Runtime::sceneForNewObjects() { return building_ ? building_ : active_; }
 
 void Runtime::VisitActiveComponents(const std::function<bool(Component*)>& visit) const {
     for (Scene* s : loadedScenes()) {
-        for (GameObject* root : s->roots_) {
-            bool stop = false;
-            root->CollectInChildren(
-                [&](Component* c) {
-                    if (!visit(c)) {
-                        stop = true;
-                        return false;
-                    }
-                    return true;
-                },
-                false);
-            if (stop) return;
-        }
+        for (GameObject* root : s->roots_)
+            if (!root->CollectInChildren(visit, false)) return;
     }
 }
 

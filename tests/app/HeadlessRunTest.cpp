@@ -69,9 +69,7 @@ protected:
     std::string Play(std::uint64_t seed, int frames, int runs) {
         engine::Runtime::Reset();
         content::RegisterScenes();
-        engine::Random::InitState(seed);
-        // The pool's shuffle draws from a generator of its own that the program cannot seed yet.
-        PelkUtils::SeedForTests(seed);
+        app::SeedRandomSources(seed);
         app::Options options;
         options.frames = frames;
         options.runs = runs;

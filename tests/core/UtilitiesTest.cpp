@@ -81,7 +81,7 @@ std::vector<int> ExpectedShuffle(Rng& r, std::vector<int> v) {
 }
 
 TEST(PelkUtilsTest, ShuffleDrawsFromTheEndWithShrinkingBoundsAndContinuesTheSequence) {
-    PelkUtils::SeedForTests(1234);
+    PelkUtils::Seed(1234);
     Rng mirror(1234);
 
     std::vector<int> empty;
@@ -103,7 +103,7 @@ TEST(PelkUtilsTest, ShuffleDrawsFromTheEndWithShrinkingBoundsAndContinuesTheSequ
 }
 
 TEST(PelkUtilsTest, EveryOrderingIsAboutEquallyLikely) {
-    PelkUtils::SeedForTests(99);
+    PelkUtils::Seed(99);
     std::map<std::string, int> counts;
     constexpr int kRuns = 6000;
     for (int i = 0; i < kRuns; ++i) {

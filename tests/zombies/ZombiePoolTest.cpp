@@ -121,7 +121,7 @@ TEST_F(ZombiePoolTest, CollidersMapToTheirZombiesByRootColliderOnly) {
 
 TEST_F(ZombiePoolTest, BuildShufflesOnceWithTheSharedListShuffle) {
     ZombiePool* pool = MakePool(3, 30);
-    PelkUtils::SeedForTests(77);
+    PelkUtils::Seed(77);
     Build(pool);
     std::vector<ZombieController*> built;
     for (int i = 0; i < pool->transform()->childCount(); ++i)
@@ -129,7 +129,7 @@ TEST_F(ZombiePoolTest, BuildShufflesOnceWithTheSharedListShuffle) {
     ASSERT_EQ(built.size(), 30u);
 
     std::vector<ZombieController*> expected = built;
-    PelkUtils::SeedForTests(77);
+    PelkUtils::Seed(77);
     PelkUtils::Shuffle(expected);
     EXPECT_EQ(pool->zombiePool, expected);
     EXPECT_NE(pool->zombiePool, built) << "a seed that leaves 30 items in order would be a broken shuffle";

@@ -1,0 +1,110 @@
+#include "app/WindowPlay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/Options.h"
+#include "app/window/GameWindow.h"
+#include "app/window/Window.h"
+#include "app/window/audio/AudioOutput.h"
+#include "app/window/audio/ClipBank.h"
+#include "platform/core/FrameDriver.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+namespace app {
+
+namespace {
+
+// Sleeps so that frames keep Application::targetFrameRate (60 while unset).
+class Pacer {
+public:
+    void Wait() {
+        int fps = engine::Application::targetFrameRate();
+        if (fps < 0) fps = engine::FrameDriver::kDefaultFrameRate;
+        if (fps <= 0) return;
+        const auto interval = std::chrono::duration<double>(1.0 / fps);
+        const auto now = std::chrono::steady_clock::now();
+        next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
+        if (next_ < now - interval) next_ = now;  // after a stall, pace from now
+        if (next_ > now) std::this_thread::sleep_until(next_);
+    }
+
+private:
+    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
+bool WantsWindow(const Options& options) {
+    switch (options.display) {
+        case Display::Window:
+            return true;
+        case Display::Headless:
+            return false;
+        default:
+            return !options.screenshot.empty() || window::DisplayAvailable();
+    }
+}
+
+int PlayInWindow(const Options& options, std::ostream& out, const GameStart& start, int buildIndex) {
+    const bool screenshot = !options.screenshot.empty();
+    window::GameWindow::Settings settings;
+    settings.offscreen = screenshot;
+    std::string error;
+    std::unique_ptr<window::GameWindow> w = window::GameWindow::Open(settings, error);
+    if (!w) {
+        std::fprintf(stderr, "brambleton: no window: %s\n", error.c_str());
+        return 1;
+    }
+    // Clips exist before the scenes that look them up are built.
+    sound::RegisterSynthesizedClips();
+    sound::AudioOutput audio;
+    if (!screenshot) audio.Open();
+
+    engine::Runtime& rt = engine::Runtime::Current();
+    Pacer pacer;
+    int frame = 0;
+    bool shotWritten = false;
+    auto step = [&]() -> bool {
+        w->PumpEvents();
+        if (engine::Application::isQuitting()) return false;
+        w->MatchCameras();
+        rt.Frame(engine::FrameDriver::kHeadlessFrameTime);
+        audio.Update();
+        // Screenshot frames count from the level's load, not from the pool's build before it.
+        if (engine::Scene* active = engine::SceneManager::GetActiveScene(); active && active->buildIndex() == buildIndex)
+            ++frame;
+        const bool shoot = screenshot && frame == options.frames;
+        if (!screenshot || shoot) {
+            w->Draw();
+            if (shoot) shotWritten = w->SavePng(options.screenshot);
+            w->Present();
+        }
+        if (shoot || engine::Application::isQuitting()) return false;
+        if (!screenshot) pacer.Wait();
+        return true;
+    };
+
+    int status = 0;
+    if (options.autopilot || screenshot) {
+        status = PlayHeadless(options, out, start, buildIndex, step);
+    } else {
+        // A person plays until the window closes.
+        engine::Task<> starting = start();
+        while (step()) {
+        }
+    }
+    audio.Close();
+    if (screenshot && !shotWritten) {
+        std::fprintf(stderr, "brambleton: cannot write %s\n", options.screenshot.c_str());
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace app
