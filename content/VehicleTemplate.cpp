@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Layers.h"
+#include "content/Shapes.h"
 #include "content/VehicleBodyFollower.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -72,17 +73,6 @@ const Color kBodyColor{0.8f, 0.2f, 0.15f, 1};
 const Color kWheelColor{0.1f, 0.1f, 0.1f, 1};
 const Color kHealthColor{0.2f, 0.8f, 0.25f, 1};
 const Color kShieldColor{0.25f, 0.55f, 0.95f, 1};
-
-GameObject* Child(const char* name, Transform* parent, Vector3 localPosition = {}) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(localPosition);
-    return go;
-}
-
-void AddBox(GameObject* go, Vector3 size, Color color) {
-    go->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Box(size);
-    go->AddComponent<engine::MeshRenderer>()->sharedMaterial = std::make_shared<engine::Material>(go->name(), color);
-}
 
 /// A bar whose label is its child 2, as the health bar reads it.
 GameObject* Bar(const char* name, Transform* parent, Vector3 at, Color color) {

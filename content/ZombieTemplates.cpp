@@ -4,6 +4,7 @@
 
 #include "content/Layers.h"
 #include "content/RagdollSkin.h"
+#include "content/Shapes.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -73,18 +74,6 @@ constexpr int kBloodBurst = 30;                 // particles per burst
 const Color kShadowColor{0, 0, 0, 0.45f};
 const Color kHeadColors[] = {Color{0.55f, 0.7f, 0.5f, 1}, Color{0.65f, 0.6f, 0.5f, 1}, Color{0.5f, 0.5f, 0.45f, 1}};
 const Color kClothColors[] = {Color{0.3f, 0.25f, 0.2f, 1}, Color{0.2f, 0.3f, 0.45f, 1}, Color{0.45f, 0.2f, 0.2f, 1}};
-
-GameObject* Child(const char* name, Transform* parent, Vector3 localPosition = {}) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform()->set_localPosition(localPosition);
-    return go;
-}
-
-/// A box drawn with a colour of its own.
-void AddBox(GameObject* go, Vector3 size, Color color) {
-    go->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Box(size);
-    go->AddComponent<engine::MeshRenderer>()->sharedMaterial = std::make_shared<engine::Material>(go->name(), color);
-}
 
 /// A body-part group: one variant is shown per zombie.
 GameObject* PartGroup(const char* name, Transform* model, Vector3 at, Vector3 size, const Color* colors, int count,
