@@ -3,12 +3,14 @@
 #include <cmath>
 #include <memory>
 
+#include "content/Audio.h"
 #include "content/FollowCamera.h"
 #include "content/Hud.h"
 #include "content/Layers.h"
 #include "content/RoadGeometry.h"
 #include "content/SpawnLayout.h"
 #include "content/VehicleTemplate.h"
+#include "core/MusicController.h"
 #include "platform/core/Random.h"
 #include "platform/navigation/build/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
@@ -130,6 +132,9 @@ void BuildLevelOne(engine::Scene&) {
     surface->settings.voxelSize = kNavVoxel;
     surface->settings.agentRadius = kNavAgentRadius;
     surface->settings.agentHeight = kNavAgentHeight;
+
+    // Headless nothing is registered to loop; a controller there would only log the missing clips.
+    if (HasLevelLoops()) GameObject::Create("Music")->AddComponent<MusicController>();
 
     Hud hud = BuildHud(/*tutorialLevel=*/false);
     const engine::SplineSample start = road->Evaluate(kStartFraction);

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/Audio.h"
 #include "content/LevelOne.h"
 #include "content/PlayerStats.h"
 #include "content/ZombieTemplates.h"
@@ -12,6 +13,7 @@ void RegisterScenes() { engine::SceneManager::Register(kLevelOneBuildIndex, "Lev
 
 engine::Task<> StartWithoutLoadingScene() {
     CreatePlayerStatManager();
+    CreateAudioManager();
     ZombiePool* pool = ZombiePool::IsInitialized() ? ZombiePool::Instance() : CreateZombiePool();
     if (pool->zombiePool.empty()) co_await pool->InitializeZombiePool();
     engine::SceneManager::LoadScene(kLevelOneBuildIndex);

@@ -10,9 +10,9 @@ inline constexpr int kLevelOneBuildIndex = 1;
 /// Registers every scene builder with the scene manager; the program calls it once at start-up.
 void RegisterScenes();
 
-/// Until the loading scene exists: the persistent managers a level needs (the stat tables and the zombie
-/// pool with its templates), the pool built one zombie a frame, then level 1 loaded. Completes once the
-/// load has been asked for; run frames to drive it.
+/// Until the loading scene exists: the persistent managers a level needs (the stat tables, the audio
+/// manager and the zombie pool with its templates), the pool built one zombie a frame, then level 1
+/// loaded. Completes once the load has been asked for; run frames to drive it.
 engine::Task<> StartWithoutLoadingScene();
 
 }  // namespace content
