@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Audio.h"
 #include "content/Layers.h"
 #include "content/Shapes.h"
 #include "content/VehicleBodyFollower.h"
@@ -150,9 +151,11 @@ Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* 
     // Clips exist only where a sound output registered them (the window); headless the sources stay silent.
     auto* engineSound = Child("EngineSound", v.body->transform())->AddComponent<engine::AudioSource>();
     engineSound->clip = engine::AudioClip::Find(kEngineClip);
+    engineSound->outputAudioMixerGroup = FindMixerGroup(kSfxGroup);  // so that muting sound silences it
     engineSound->loop = true;
     auto* skidSound = Child("SkidSound", v.body->transform())->AddComponent<engine::AudioSource>();
     skidSound->clip = engine::AudioClip::Find(kSkidClip);
+    skidSound->outputAudioMixerGroup = FindMixerGroup(kSfxGroup);
     skidSound->loop = true;
     skidSound->mute = true;
 

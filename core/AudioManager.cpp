@@ -1,5 +1,6 @@
 #include "core/AudioManager.h"
 
+#include <set>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -12,10 +13,16 @@ using engine::AudioClip;
 using engine::AudioMixerSnapshot;
 using engine::AudioSource;
 
-// A manager placed without some of its scene data skips that sound and says so, instead of crashing.
+// A manager placed without some of its scene data skips that sound and says so once (a click or a hit
+// asked for again and again would flood the log), instead of crashing.
+void WarnOnce(const std::string& line) {
+    static std::set<std::string> said;
+    if (said.insert(line).second) engine::Log::Warning(line);
+}
+
 void Transition(const std::shared_ptr<AudioMixerSnapshot>& snapshot, float seconds, const char* what) {
     if (!snapshot) {
-        engine::Log::Warning(std::string("AudioManager: no ") + what + " snapshot set");
+        WarnOnce(std::string("AudioManager: no ") + what + " snapshot set");
         return;
     }
     snapshot->TransitionTo(seconds);
@@ -24,7 +31,7 @@ void Transition(const std::shared_ptr<AudioMixerSnapshot>& snapshot, float secon
 void LoopPlay(const engine::Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip, const char* what) {
     AudioSource* s = source.get();
     if (!s || !clip) {
-        engine::Log::Warning(std::string("AudioManager: ") + what + " has no source or clip");
+        WarnOnce(std::string("AudioManager: ") + what + " has no source or clip");
         return;
     }
     s->clip = clip;
@@ -42,7 +49,7 @@ void StopLoop(const engine::Ref<AudioSource>& source) {
 void OneShot(const engine::Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip, const char* what) {
     AudioSource* s = source.get();
     if (!s || !clip) {
-        engine::Log::Warning(std::string("AudioManager: ") + what + " has no source or clip");
+        WarnOnce(std::string("AudioManager: ") + what + " has no source or clip");
         return;
     }
     s->PlayOneShot(clip);
