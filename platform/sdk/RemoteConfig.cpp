@@ -360,6 +360,7 @@ RemoteConfig& RemoteConfig::DefaultInstance() {
 
 void RemoteConfig::SetSourceFile(fs::path file) {
     std::lock_guard lock(impl_->mutex);
+    if (impl_->source == file) return;  // the same file: what was last read from it still stands
     impl_->source = std::move(file);
     impl_->contentKnown = false;
 }
