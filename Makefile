@@ -28,7 +28,7 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do \
-		if [ -x "$$b" ]; then echo "== $$b"; "$$b" --benchmark_counters_tabular=true || exit 1; fi; \
+		if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; "$$b" --benchmark_counters_tabular=true || exit 1; fi; \
 	done
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own folder.
