@@ -1,10 +1,8 @@
 #include "app/WindowPlay.h"
 
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/Options.h"
 #include "app/window/GameWindow.h"
@@ -17,28 +15,6 @@
 #include "platform/core/Time.h"
 
 namespace app {
-
-namespace {
-
-// Sleeps so that frames keep Application::targetFrameRate (60 while unset).
-class Pacer {
-public:
-    void Wait() {
-        int fps = engine::Application::targetFrameRate();
-        if (fps < 0) fps = engine::FrameDriver::kDefaultFrameRate;
-        if (fps <= 0) return;
-        const auto interval = std::chrono::duration<double>(1.0 / fps);
-        const auto now = std::chrono::steady_clock::now();
-        next_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(interval);
-        if (next_ < now - interval) next_ = now;  // after a stall, pace from now
-        if (next_ > now) std::this_thread::sleep_until(next_);
-    }
-
-private:
-    std::chrono::steady_clock::time_point next_ = std::chrono::steady_clock::now();
-};
-
-}  // namespace
 
 bool WantsWindow(const Options& options) {
     switch (options.display) {
@@ -67,7 +43,7 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
     if (!screenshot) audio.Open();
 
     engine::Runtime& rt = engine::Runtime::Current();
-    Pacer pacer;
+    engine::FramePacer pacer;
     int frame = 0;
     bool shotWritten = false;
     auto step = [&]() -> bool {

@@ -1,22 +1,13 @@
 #include "app/window/Window.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "app/window/GameWindow.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace window {
-
-namespace {
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-}  // namespace
 
 bool DisplayAvailable() {
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
@@ -37,7 +28,7 @@ int Run(const WindowRunOptions& o) {
     const int shotFrame = o.screenshotFrame > 0 ? o.screenshotFrame : o.frames;
     bool shot = false;
     engine::Runtime& rt = engine::Runtime::Current();
-    double deadline = Now();
+    engine::FramePacer pacer;
     for (int frame = 1; o.frames < 0 || frame <= o.frames; ++frame) {
         w->PumpEvents();
         if (engine::Application::isQuitting()) break;
@@ -57,16 +48,7 @@ int Run(const WindowRunOptions& o) {
             w->Present();
         }
         if (engine::Application::isQuitting()) break;
-        if (o.paced) {
-            int fps = engine::Application::targetFrameRate();
-            if (fps < 0) fps = engine::FrameDriver::kDefaultFrameRate;
-            if (fps > 0) {
-                const double interval = 1.0 / fps, now = Now();
-                deadline += interval;
-                if (deadline < now - interval) deadline = now;  // after a stall, pace from now
-                if (deadline > now) std::this_thread::sleep_for(std::chrono::duration<double>(deadline - now));
-            }
-        }
+        if (o.paced) pacer.Wait();
     }
     if (shoot && !shot) {
         // The run ended before the asked frame: the last state is what there is to show.

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -40,19 +41,10 @@ FrameDriver::Result FrameDriver::RunRealTime(int maxFrames, const Clock& clock) 
     Result r;
     const double start = clock.now();
     double previous = start;
-    double deadline = start;
+    FramePacer pacer(clock);
     Runtime& rt = Runtime::Current();
     while ((maxFrames < 0 || r.frames < maxFrames) && !Application::isQuitting()) {
-        int fps = Application::targetFrameRate();
-        if (fps < 0) fps = kDefaultFrameRate;
-        if (fps > 0) {
-            const double interval = 1.0 / fps;
-            deadline += interval;
-            const double now = clock.now();
-            // After a stall, pace from now instead of rushing frames to catch up.
-            if (deadline < now - interval) deadline = now;
-            if (deadline > now) clock.sleepUntil(deadline);
-        }
+        pacer.Wait();
         const double now = clock.now();
         rt.Frame(static_cast<float>(now - previous));  // Frame caps it at the maximum allowed step
         previous = now;
@@ -60,6 +52,19 @@ FrameDriver::Result FrameDriver::RunRealTime(int maxFrames, const Clock& clock) 
     }
     r.wallSeconds = clock.now() - start;
     return r;
+}
+
+FramePacer::FramePacer(FrameDriver::Clock clock) : clock_(std::move(clock)), deadline_(clock_.now()) {}
+
+void FramePacer::Wait() {
+    int fps = Application::targetFrameRate();
+    if (fps < 0) fps = FrameDriver::kDefaultFrameRate;
+    if (fps <= 0) return;
+    const double interval = 1.0 / fps;
+    deadline_ += interval;
+    const double now = clock_.now();
+    if (deadline_ < now - interval) deadline_ = now;
+    if (deadline_ > now) clock_.sleepUntil(deadline_);
 }
 
 }  // namespace engine

@@ -35,4 +35,16 @@ public:
     static Result RunRealTime(int maxFrames, const Clock& clock);
 };
 
+/// Keeps frames at Application::targetFrameRate (read on every call; 60 when -1, unpaced when 0): Wait()
+/// sleeps until the next frame is due. After a stall it paces from now instead of rushing to catch up.
+class FramePacer {
+public:
+    explicit FramePacer(FrameDriver::Clock clock = FrameDriver::SteadyClock());
+    void Wait();
+
+private:
+    FrameDriver::Clock clock_;
+    double deadline_;
+};
+
 }  // namespace engine
