@@ -7,7 +7,20 @@
 #include "zombies/ZombieController.h"
 
 ZombiePool::ZombiePool(const ZombiePool& other)
-    : Singleton<ZombiePool>(other), zombieTemplates(other.zombieTemplates), poolSize(other.poolSize) {}
+    : Singleton<ZombiePool>(other),
+      Managers::ZombiePoolLink(),
+      zombieTemplates(other.zombieTemplates),
+      poolSize(other.poolSize) {}
+
+void ZombiePool::Awake() {
+    Singleton::Awake();
+    if (IsInitialized() && Instance() == this) RegisterLink();
+}
+
+void ZombiePool::OnDestroy() {
+    UnregisterLink();
+    Singleton::OnDestroy();
+}
 
 engine::Task<> ZombiePool::InitializeZombiePool() {
     if (zombieTemplates.empty()) co_return;

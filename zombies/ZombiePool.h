@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "core/ZombiePoolLink.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Collider.h"
@@ -13,7 +14,7 @@
 
 class ZombieController;
 
-class ZombiePool : public Singleton<ZombiePool> {
+class ZombiePool : public Singleton<ZombiePool>, public Managers::ZombiePoolLink {
 public:
     ZombiePool() = default;
     /// Copies the editor data only; the built zombies belong to the pool that built them.
@@ -21,11 +22,11 @@ public:
 
     /// Builds poolSize / templates.size() copies of each template as children of the pool, one per
     /// frame, then shuffles the list. Faults if a template has no ZombieController or root collider.
-    engine::Task<> InitializeZombiePool();
+    engine::Task<> InitializeZombiePool() override;
     /// The first free zombie in the (shuffled) list, or nullptr when every zombie is lent out.
     ZombieController* GetZombieFromPool();
     /// Deactivates every zombie; nothing else about them changes.
-    void ReturnAllZombiesToPool();
+    void ReturnAllZombiesToPool() override;
 
     /// Root collider of each pooled zombie -> its controller. Written only while the pool is built.
     std::unordered_map<engine::Collider*, ZombieController*> cachedZombies;
@@ -34,4 +35,8 @@ public:
     /// Zombies to build, shared evenly among the templates (editor).
     int poolSize = 1000;
     std::vector<ZombieController*> zombiePool;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
 };
