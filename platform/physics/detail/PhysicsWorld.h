@@ -3,6 +3,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <cstdint>
 #include <memory>
@@ -130,6 +131,7 @@ private:
         std::size_t vertexCount = 0, indexCount = 0;
         std::unique_ptr<btTriangleIndexVertexArray> arrays;
         std::unique_ptr<btBvhTriangleMeshShape> shape;
+        std::unique_ptr<btTriangleInfoMap> edges;  // which triangle edges are shared, for smooth contacts
     };
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
 
