@@ -473,6 +473,7 @@ void PhysicsWorld::PushPose(BodySlot& bs) {
     }
     const btTransform pose = p.Offset(bs.center);
     btRigidBody& body = *bs.body;
+    bs.belowFloor = false;  // moved by code: it may fall again
     body.setWorldTransform(pose);
     if (!bs.rb->isKinematic_) {
         body.setInterpolationWorldTransform(pose);
@@ -495,6 +496,13 @@ void PhysicsWorld::Sync() {
     syncedChanges_ = Transform::changeCount();
 }
 
+void PhysicsWorld::Hold(BodySlot& bs) {
+    bs.rb->velocity_ = bs.rb->angularVelocity_ = {};
+    bs.body->setLinearVelocity(btVector3(0, 0, 0));
+    bs.body->setAngularVelocity(btVector3(0, 0, 0));
+    bs.body->setActivationState(ISLAND_SLEEPING);
+}
+
 void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
     Rigidbody& rb = *bs.rb;
     const bool pendingChange = rb.wake_ || rb.linearAccel_ != Vector3{} || rb.linearDelta_ != Vector3{} ||
@@ -505,8 +513,9 @@ void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
         rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ =
             rb.angularDelta_ = {};
     };
-    if (!bs.inWorld || rb.isKinematic_) {
+    if (!bs.inWorld || rb.isKinematic_ || bs.belowFloor) {
         clear();
+        if (bs.belowFloor && bs.inWorld) Hold(bs);
         return;
     }
     btRigidBody& body = *bs.body;
@@ -546,6 +555,10 @@ bool PhysicsWorld::Gather(BodySlot& bs) {
     const btTransform& tr = body.getWorldTransform();
     bs.rotation = FromBt(tr.getRotation());
     bs.position = FromBt(tr.getOrigin()) - bs.rotation * bs.center;
+    if (bs.position.y < fallLimit) {
+        bs.belowFloor = true;
+        Hold(bs);
+    }
     return true;
 }
 
