@@ -50,13 +50,14 @@ constexpr float kDestinationHeight = 6.0f;   // size of the finish gate
 constexpr float kDestinationWidth = 14.0f;
 constexpr float kGatePostSize = 0.8f;
 constexpr float kFinishLineDepth = 1.5f;     // the white line across the road under the gate
-constexpr int kChasingDistance = 60;                           // zombies closer than this chase, world units
-constexpr ZombieParent::IntRange kDamageGiven{2, 6};           // per zombie strike on the vehicle
-constexpr ZombieParent::IntRange kVehicleDamageTaken{1, 3};    // per zombie run over
+constexpr int kChasingDistance = 90;                           // zombies closer than this chase, world units
+constexpr ZombieParent::IntRange kDamageGiven{2, 3};           // per zombie strike on the vehicle
+constexpr ZombieParent::IntRange kVehicleDamageTaken{1, 2};    // per zombie run over
 constexpr float kSpawnPointHeight = 0.5f;                      // Place puts a point this far above the ground
+// Groups along the whole road, many of them on it (the road's half-width is kRoadHalfWidth).
 const SpawnLayout kSpawns{
-    /*minPerGroup=*/1, /*maxPerGroup=*/6, /*startGap=*/80.0f, /*endGap=*/30.0f, /*spawnGap=*/14.0f,
-    /*minSide=*/7.0f, /*maxSide=*/15.0f, /*groundHeight=*/0.0f, /*seed=*/11};
+    /*minPerGroup=*/2, /*maxPerGroup=*/7, /*startGap=*/60.0f, /*endGap=*/30.0f, /*spawnGap=*/12.0f,
+    /*minSide=*/1.0f, /*maxSide=*/14.0f, /*groundHeight=*/0.0f, /*seed=*/11};
 constexpr std::uint64_t kSpawnYawSeed = 12;    // the points' random yaw, fixed like the rest of the layout
 constexpr float kCameraDistance = 13.0f;       // behind the vehicle
 constexpr float kCameraHeight = 8.0f;          // above it
