@@ -266,6 +266,9 @@ void Physics::set_defaultMaxAngularVelocity(float radPerSec) {
 Vector3 Physics::gravity() {
     return PhysicsWorld::Current().gravity;
 }
+PhysicsCounts Physics::Counts() {
+    return PhysicsWorld::Current().Counts();
+}
 float Physics::fallLimit() {
     return PhysicsWorld::Current().fallLimit;
 }

@@ -281,6 +281,30 @@ TEST_F(LevelOneTest, AVehicleDrivenOffTheRoadStaysInsideTheWalledGround) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+TEST_F(LevelOneTest, ReloadingTheLevelGrowsNeitherThePhysicsWorldNorTheNavMeshes) {
+    ASSERT_TRUE(StartLevel());
+    auto reload = [&] {
+        Managers::EventManager::Instance()->NextLevelReset();
+        ZombiePool::Instance()->ReturnAllZombiesToPool();
+        engine::SceneManager::LoadScene(content::kLevelOneBuildIndex);
+        Frames(3);
+    };
+    reload();
+    const engine::PhysicsCounts first = engine::Physics::Counts();
+    const std::shared_ptr<const engine::NavMeshData> navMesh = Find<engine::NavMeshSurface>()->navMeshData();
+    ASSERT_NE(navMesh, nullptr);
+    const long holders = navMesh.use_count();
+    for (int i = 0; i < 10; ++i) reload();
+    const engine::PhysicsCounts last = engine::Physics::Counts();
+    EXPECT_EQ(last.colliders, first.colliders);
+    EXPECT_EQ(last.bodies, first.bodies);
+    EXPECT_EQ(last.meshShapes, first.meshShapes);
+    EXPECT_EQ(first.meshShapes, 1) << "the ground's mesh, not one per load";
+    EXPECT_EQ(Find<engine::NavMeshSurface>()->navMeshData(), navMesh) << "built once, kept across reloads";
+    EXPECT_EQ(navMesh.use_count(), holders) << "nothing collects old loads' references";
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(LevelOneTest, DrivingAheadCoversRouteAndTheCameraComesAlong) {
     ASSERT_TRUE(StartLevel());
     auto* car = Find<Torvik::ArcadeVehicleController>();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -198,6 +199,8 @@ void PhysicsWorld::Unregister(Collider* c, bool destroying) {
     } else if (cs->live) {
         world_->removeCollisionObject(cs->live);
     }
+    cs->shape.reset();
+    ReleaseMesh(std::exchange(cs->mesh, nullptr));
     int idx = cs->index;
     if (!destroying) MarkDirty(c->gameObject());
     colliders_[idx] = std::move(colliders_.back());
@@ -253,16 +256,22 @@ void PhysicsWorld::ProcessPending() {
 // ---------------------------------------------------------------------------------------------
 // Building Bullet objects
 
-btBvhTriangleMeshShape* PhysicsWorld::MeshShape(const std::shared_ptr<Mesh>& mesh) {
+MeshEntry* PhysicsWorld::MeshShape(const std::shared_ptr<Mesh>& mesh) {
     auto it = meshes_.find(mesh.get());
-    if (it != meshes_.end() && it->second.vertexData == mesh->vertices.data() &&
-        it->second.vertexCount == mesh->vertices.size() && it->second.indexCount == mesh->indices.size())
-        return it->second.shape.get();
-    MeshEntry e;
-    e.mesh = mesh;
-    e.vertexData = mesh->vertices.data();
-    e.vertexCount = mesh->vertices.size();
-    e.indexCount = mesh->indices.size();
+    if (it != meshes_.end()) {
+        MeshEntry& e = *it->second;
+        if (e.vertexData == mesh->vertices.data() && e.vertexCount == mesh->vertices.size() &&
+            e.indexCount == mesh->indices.size())
+            return &e;
+        // The mesh changed: colliders built from its old arrays keep them until they are rebuilt.
+        if (e.users > 0) retiredMeshes_.push_back(std::move(it->second));
+        meshes_.erase(it);
+    }
+    auto e = std::make_unique<MeshEntry>();
+    e->mesh = mesh;
+    e->vertexData = mesh->vertices.data();
+    e->vertexCount = mesh->vertices.size();
+    e->indexCount = mesh->indices.size();
     btIndexedMesh im;
     im.m_numTriangles = mesh->triangleCount();
     im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
@@ -272,19 +281,39 @@ btBvhTriangleMeshShape* PhysicsWorld::MeshShape(const std::shared_ptr<Mesh>& mes
     im.m_vertexStride = sizeof(Vector3);
     im.m_indexType = PHY_INTEGER;
     im.m_vertexType = PHY_FLOAT;
-    e.arrays = std::make_unique<btTriangleIndexVertexArray>();
-    e.arrays->addIndexedMesh(im, PHY_INTEGER);
-    e.shape = std::make_unique<btBvhTriangleMeshShape>(e.arrays.get(), true, true);
-    e.edges = std::make_unique<btTriangleInfoMap>();
-    btGenerateInternalEdgeInfo(e.shape.get(), e.edges.get());
-    auto* shape = e.shape.get();
+    e->arrays = std::make_unique<btTriangleIndexVertexArray>();
+    e->arrays->addIndexedMesh(im, PHY_INTEGER);
+    e->shape = std::make_unique<btBvhTriangleMeshShape>(e->arrays.get(), true, true);
+    e->edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(e->shape.get(), e->edges.get());
+    MeshEntry* entry = e.get();
     meshes_[mesh.get()] = std::move(e);
-    return shape;
+    return entry;
+}
+
+void PhysicsWorld::ReleaseMesh(MeshEntry* e) {
+    if (!e || --e->users > 0) return;
+    const auto it = meshes_.find(e->mesh.get());
+    if (it != meshes_.end() && it->second.get() == e) {
+        meshes_.erase(it);
+        return;
+    }
+    std::erase_if(retiredMeshes_, [e](const std::unique_ptr<MeshEntry>& r) { return r.get() == e; });
+}
+
+PhysicsCounts PhysicsWorld::Counts() const {
+    PhysicsCounts c;
+    c.colliders = static_cast<int>(colliders_.size());
+    c.bodies = static_cast<int>(bodies_.size());
+    c.meshShapes = static_cast<int>(meshes_.size() + retiredMeshes_.size());
+    return c;
 }
 
 void PhysicsWorld::BuildShape(ColliderSlot& cs, Vector3 scale) {
     Collider* c = cs.collider;
     cs.shape.reset();
+    // Let go of the old mesh shape only after taking the new one: a rebuild of the same mesh keeps it.
+    MeshEntry* previous = std::exchange(cs.mesh, nullptr);
     cs.scale = scale;
     cs.center = {};
     Vector3 a = Abs(scale);
@@ -313,9 +342,13 @@ void PhysicsWorld::BuildShape(ColliderSlot& cs, Vector3 scale) {
         cs.center = Vector3::Scale(k->center(), scale);
     } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
         const auto& mesh = m->sharedMesh();
-        if (mesh && mesh->triangleCount() > 0 && !mesh->vertices.empty())
-            cs.shape = std::make_unique<btScaledBvhTriangleMeshShape>(MeshShape(mesh), ToBt(scale));
+        if (mesh && mesh->triangleCount() > 0 && !mesh->vertices.empty()) {
+            cs.mesh = MeshShape(mesh);
+            ++cs.mesh->users;
+            cs.shape = std::make_unique<btScaledBvhTriangleMeshShape>(cs.mesh->shape.get(), ToBt(scale));
+        }
     }
+    ReleaseMesh(previous);
 }
 
 void PhysicsWorld::Rebuild(GameObject* go) {

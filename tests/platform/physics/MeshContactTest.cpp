@@ -38,3 +38,29 @@ TEST_F(MeshContactTest, ABallDrivenFastOverAFlatMeshNeverLeavesIt) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+TEST_F(MeshContactTest, CollidersOfOneMeshShareItsShapeWhichGoesWithTheLastOfThem) {
+    auto plane = Mesh::Plane(10.0f, 10.0f, 2, 2);
+    auto* a = At("a", {0, 0, 0})->AddComponent<MeshCollider>();
+    auto* b = At("b", {20, 0, 0})->AddComponent<MeshCollider>();
+    a->set_sharedMesh(plane);
+    b->set_sharedMesh(plane);
+    Physics::SyncTransforms();
+    EXPECT_EQ(Physics::Counts().meshShapes, 1);
+    b->gameObject()->transform()->set_localScale({2, 1, 2});  // a rebuild of b keeps the shared shape
+    Physics::SyncTransforms();
+    EXPECT_EQ(Physics::Counts().meshShapes, 1);
+    EXPECT_TRUE(Physics::Raycast({20, 5, 9}, Vector3::down(), 10.0f)) << "b is twice as large now";
+
+    Object::Destroy(a->gameObject());
+    Frames(1);
+    EXPECT_EQ(Physics::Counts().meshShapes, 1);
+    EXPECT_TRUE(Physics::Raycast({20, 5, 0}, Vector3::down(), 10.0f));
+    Object::Destroy(b->gameObject());
+    Frames(1);
+    EXPECT_EQ(Physics::Counts().meshShapes, 0);
+}
+
+}  // namespace physics_test
