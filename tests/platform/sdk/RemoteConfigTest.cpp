@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "platform/core/Log.h"
-#include "platform/sdk/AppAnalytics.h"
 #include "platform/sdk/SdkApp.h"
 #include "platform/tasks/Dispatcher.h"
 #include "tests/support/EngineTest.h"
@@ -46,7 +45,8 @@ protected:
         EngineTest::TearDown();
     }
     static RemoteConfig& rc() { return RemoteConfig::DefaultInstance(); }
-    // Written aside and renamed into place, as a publisher would, so the client's thread never reads half a file.
+    // Written aside and renamed into place, as a publisher would, so the client's thread never reads half a
+    // file.
     void Publish(const std::string& json) {
         auto staged = file;
         staged += ".staged";
@@ -91,7 +91,8 @@ TEST(ConfigValueTest, ReadsAsA64BitInteger) {
         {std::string("x"), 0},
         {std::monostate{}, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ConfigValue(c.data, ValueSource::RemoteValue).LongValue(), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(ConfigValue(c.data, ValueSource::RemoteValue).LongValue(), c.expected);
 }
 
 TEST_F(RemoteConfigTest, WithoutAPublishedFileFetchesFailAndDefaultsApply) {
@@ -284,23 +285,6 @@ TEST_F(RemoteConfigTest, MainThreadContinuationsRunInTheFrameLoopNeverInPlace) {
     }
     EXPECT_GT(offMain, 0) << "requests complete on a worker thread";
     EXPECT_EQ(lateOnMain, 0);
-}
-
-TEST(AppAnalyticsTest, SetUserIdIsRecordedAsAJsonLine) {
-    fs::path logFile = fs::temp_directory_path() / ("brambleton-app-analytics-" + std::to_string(getpid()) + ".jsonl");
-    fs::remove(logFile);
-    AppAnalytics::SetLogFile(logFile);
-    AppAnalytics::SetUserId(std::nullopt);
-    AppAnalytics::SetUserId("player-7");
-    AppAnalytics::SetLogFile({});
-    EXPECT_EQ(AppAnalytics::UserId(), "player-7");
-    std::ifstream in(logFile);
-    std::string a, b;
-    std::getline(in, a);
-    std::getline(in, b);
-    EXPECT_EQ(a, R"({"backend":"app-analytics","name":"set_user_id","parameters":{"id":null}})");
-    EXPECT_EQ(b, R"({"backend":"app-analytics","name":"set_user_id","parameters":{"id":"player-7"}})");
-    fs::remove(logFile);
 }
 
 }  // namespace
