@@ -85,9 +85,7 @@ bool ConfigValue::BooleanValue() const {
         bool operator()(std::int64_t v) const { return v != 0; }
         bool operator()(double v) const { return v != 0; }
         bool operator()(bool v) const { return v; }
-        bool operator()(const std::string& s) const {
-            return s == "true" || s == "1" || s == "yes" || s == "on";
-        }
+        bool operator()(const std::string& s) const { return s == "true" || s == "1" || s == "yes" || s == "on"; }
     };
     return std::visit(V{}, data_);
 }
@@ -108,9 +106,7 @@ std::string ConfigValue::StringValue() const {
 namespace {
 
 std::atomic<bool> g_updateSignal{false};
-extern "C" void OnUpdateSignal(int) {
-    g_updateSignal.store(true);
-}
+extern "C" void OnUpdateSignal(int) { g_updateSignal.store(true); }
 
 struct Published {
     enum Kind { NoSource, Unreadable, Readable } kind = NoSource;
@@ -139,17 +135,15 @@ std::optional<Values> ParsePublished(const fs::path& file, const std::string& co
     try {
         doc = nlohmann::json::parse(content);
     } catch (const nlohmann::json::exception& e) {
-        Log::Error(
-            fmt::format("Remote config file {} is not valid JSON ({}); the fetch failed and the current "
-                        "values stay.",
-                        file.string(), e.what()));
+        Log::Error(fmt::format("Remote config file {} is not valid JSON ({}); the fetch failed and the current "
+                               "values stay.",
+                               file.string(), e.what()));
         return std::nullopt;
     }
     if (!doc.is_object()) {
-        Log::Error(
-            fmt::format("Remote config file {} does not hold an object of keys; the fetch failed and the "
-                        "current values stay.",
-                        file.string()));
+        Log::Error(fmt::format("Remote config file {} does not hold an object of keys; the fetch failed and the "
+                               "current values stay.",
+                               file.string()));
         return std::nullopt;
     }
     Values values;
@@ -242,8 +236,7 @@ struct RemoteConfig::Impl {
         fs::path file;
         {
             std::lock_guard lock(mutex);
-            if (hasFetched && now.TotalSecondsSince(info.fetchTime) * 1000.0 <
-                                  static_cast<double>(cacheExpiration.count())) {
+            if (hasFetched && now.TotalSecondsSince(info.fetchTime) * 1000.0 < static_cast<double>(cacheExpiration.count())) {
                 info.lastFetchStatus = LastFetchStatus::Success;
                 info.lastFetchFailureReason = FetchFailureReason::Invalid;
                 return std::nullopt;
@@ -261,13 +254,11 @@ struct RemoteConfig::Impl {
         }
         Published p = ReadPublished(file);
         std::optional<Values> values;
-        if (p.kind == Published::Readable)
-            values = ParsePublished(file, p.content);
+        if (p.kind == Published::Readable) values = ParsePublished(file, p.content);
         else if (p.kind == Published::Unreadable)
-            Log::Error(fmt::format(
-                "Remote config file {} cannot be read ({}); the fetch failed and the current values "
-                "stay.",
-                file.string(), p.why));
+            Log::Error(fmt::format("Remote config file {} cannot be read ({}); the fetch failed and the current values "
+                                   "stay.",
+                                   file.string(), p.why));
 
         std::lock_guard lock(mutex);
         NoteContent(p);
@@ -277,8 +268,7 @@ struct RemoteConfig::Impl {
         }
         info.lastFetchStatus = LastFetchStatus::Failure;
         info.lastFetchFailureReason = FetchFailureReason::Error;
-        return p.kind == Published::NoSource ? "no remote configuration is published"
-                                             : "the published file is unusable";
+        return p.kind == Published::NoSource ? "no remote configuration is published" : "the published file is unusable";
     }
 
     bool Activate() {
@@ -303,8 +293,8 @@ struct RemoteConfig::Impl {
             if (!NoteContent(p)) return false;
         }
         if (p.kind != Published::Readable) {
-            Log::Error(fmt::format("Remote config file {} cannot be read ({}); the update is ignored.",
-                                   file.string(), p.why));
+            Log::Error(fmt::format("Remote config file {} cannot be read ({}); the update is ignored.", file.string(),
+                                   p.why));
             args.error = RemoteConfigError::ConfigUpdateNotFetched;
             return true;
         }
@@ -360,9 +350,7 @@ struct RemoteConfig::Impl {
 };
 
 RemoteConfig::RemoteConfig() : impl_(std::make_unique<Impl>()) {}
-RemoteConfig::~RemoteConfig() {
-    impl_->StopUpdates();
-}
+RemoteConfig::~RemoteConfig() { impl_->StopUpdates(); }
 
 RemoteConfig& RemoteConfig::DefaultInstance() {
     // Never destroyed: workers may still finish requests while the process exits.
@@ -443,8 +431,7 @@ ConfigInfo RemoteConfig::Info() const {
 
 ConfigValue RemoteConfig::GetValue(std::string_view key) const {
     std::lock_guard lock(impl_->mutex);
-    if (auto it = impl_->active.find(key); it != impl_->active.end())
-        return {it->second, ValueSource::RemoteValue};
+    if (auto it = impl_->active.find(key); it != impl_->active.end()) return {it->second, ValueSource::RemoteValue};
     if (auto it = impl_->defaults.find(key); it != impl_->defaults.end())
         return {it->second, ValueSource::DefaultValue};
     return {};

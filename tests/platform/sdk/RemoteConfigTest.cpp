@@ -45,8 +45,7 @@ protected:
         EngineTest::TearDown();
     }
     static RemoteConfig& rc() { return RemoteConfig::DefaultInstance(); }
-    // Written aside and renamed into place, as a publisher would, so the client's thread never reads half a
-    // file.
+    // Written aside and renamed into place, as a publisher would, so the client's thread never reads half a file.
     void Publish(const std::string& json) {
         auto staged = file;
         staged += ".staged";
@@ -91,8 +90,7 @@ TEST(ConfigValueTest, ReadsAsA64BitInteger) {
         {std::string("x"), 0},
         {std::monostate{}, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ConfigValue(c.data, ValueSource::RemoteValue).LongValue(), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(ConfigValue(c.data, ValueSource::RemoteValue).LongValue(), c.expected);
 }
 
 TEST_F(RemoteConfigTest, WithoutAPublishedFileFetchesFailAndDefaultsApply) {
