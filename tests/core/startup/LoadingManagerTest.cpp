@@ -93,6 +93,17 @@ protected:
         EngineTest::TearDown();
     }
 
+    /// A new process on a fresh install: engine, stores, remote configuration and the record.
+    void FreshLaunch() {
+        engine::Runtime::Reset();
+        engine::Storage::Close();
+        engine::RemoteConfig::DefaultInstance().Reset();
+        FirebaseManager::ResetState();
+        journal.Clear();
+        seenCalls = 0;
+        RegisterScenes();
+    }
+
     void RegisterScenes() {
         engine::SceneManager::Register(0, "Loading", [this](engine::Scene&) { BuildLoadingScene(); });
         for (int index : {1, 2, 3})
@@ -232,13 +243,7 @@ TEST_F(LoadingManagerTest, TheLevelLastStartedIsOpenedAndAnythingElseOpensTheFir
     const Case cases[] = {{std::nullopt, 1}, {2, 2}, {1, 1}, {0, 1}, {3, 1}, {-4, 1}, {9, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
-        engine::Runtime::Reset();
-        engine::Storage::Close();
-        engine::RemoteConfig::DefaultInstance().Reset();
-        FirebaseManager::ResetState();
-        journal.Clear();
-        seenCalls = 0;
-        RegisterScenes();
+        FreshLaunch();
         if (c.stored) engine::Preferences::SetInt("LastLevel", *c.stored);
         OpenLoadingScene();
         ASSERT_TRUE(RunUntilLevel());
@@ -286,12 +291,7 @@ TEST_F(LoadingManagerTest, TheSocialPlatformNeverHoldsUpTheChain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Runtime::Reset();
-        engine::RemoteConfig::DefaultInstance().Reset();
-        FirebaseManager::ResetState();
-        journal.Clear();
-        seenCalls = 0;
-        RegisterScenes();
+        FreshLaunch();
         if (c.initialisedBefore) {
             engine::SocialSdk::Init({});
             Frames(1);
