@@ -98,9 +98,9 @@ engine::Routine LoadingManager::LoadingRoutine() {
     int target = engine::Preferences::GetInt(kLastLevelKey, kFirstLevelIndex);
     if (!IsLevel(target)) target = kFirstLevelIndex;
 
-    co_await engine::NextFrame{};
-    // Makes sure a pool exists (the lookup creates one); the routine does not wait for it.
+    // Beside the frame's wait: makes sure a pool exists (the lookup creates one); nothing waits for it.
     engine::Tasks::WaitUntil([] { return ZombiePool::Instance() != nullptr; }).Forget();
+    co_await engine::NextFrame{};
 
     co_await engine::WaitForSeconds{kPoolBuildDelay};
     engine::Task<> build = ZombiePool::Instance()->InitializeZombiePool();

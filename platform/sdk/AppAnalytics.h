@@ -26,7 +26,7 @@ public:
     /// Main thread.
     static void LogEvent(std::string_view name);
     static void LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters);
-    /// An absent id clears it.
+    /// An absent id clears it. Main thread.
     static void SetUserId(std::optional<std::string> id);
     /// The id last set (absent before any call).
     static std::optional<std::string> UserId();
