@@ -80,6 +80,10 @@ public:
     static void set_defaultMaxAngularVelocity(float radPerSec);
     static Vector3 gravity();
     static void set_gravity(Vector3 g);
+    /// World height below which a falling body is stopped and held still, whatever pushes it, until code
+    /// moves it; nothing falls for ever out of a world with holes or past fast bodies (default: no limit).
+    static float fallLimit();
+    static void set_fallLimit(float y);
     /// Whether layers a and b collide in the simulation (queries are not affected).
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);

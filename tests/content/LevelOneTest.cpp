@@ -251,6 +251,27 @@ void DriveAlongTheRoad(engine::Joystick* joystick, engine::SplineComputer* road,
     }
 }
 
+TEST_F(LevelOneTest, AVehicleDrivenOffTheRoadStaysInsideTheWalledGround) {
+    ASSERT_TRUE(StartLevel());
+    auto* car = Find<Torvik::ArcadeVehicleController>();
+    auto* joystick = Find<engine::Joystick>();
+    const engine::Bounds ground = Root("Ground")->GetComponent<engine::MeshRenderer>()->bounds();
+    // Turn off the road, then drive straight at the side wall for half a minute.
+    float lowest = 10.0f;
+    bool inside = true;
+    for (int frame = 0; frame < 1900; ++frame) {
+        joystick->SetInput(frame < 50 ? engine::Vector2{1.0f, 1.0f} : engine::Vector2{0.0f, 1.0f});
+        Frames(1);
+        const Vector3 p = car->rb->position();
+        lowest = std::min(lowest, p.y);
+        inside &= p.x > ground.min().x && p.x < ground.max().x && p.z > ground.min().z && p.z < ground.max().z;
+    }
+    EXPECT_TRUE(inside);
+    EXPECT_GT(lowest, 0.5f) << "the sphere never sank through the ground";
+    EXPECT_GT(car->rb->position().y, 0.5f);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(LevelOneTest, DrivingAheadCoversRouteAndTheCameraComesAlong) {
     ASSERT_TRUE(StartLevel());
     auto* car = Find<Torvik::ArcadeVehicleController>();

@@ -1,5 +1,6 @@
 #include "platform/physics/detail/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
@@ -23,6 +24,26 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 }
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+
+// A body rolling over a triangle mesh meets the edges between its triangles; left alone, those contacts
+// point sideways and kick the body up at every seam. Contacts near an edge that two triangles share are
+// turned to the normal the surface really has there. A sphere's contact then moves to the point that faces
+// the new normal: left where the edge was, a spinning sphere would read its own spin as a push off the
+// surface and hop.
+bool SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
+                       int partB, int indexB) {
+    // Bullet puts the convex shape first and the mesh's triangle second in a convex-mesh manifold.
+    if (b->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return true;
+    const btVector3 before = cp.m_normalWorldOnB;
+    btAdjustInternalEdgeContacts(cp, b, a, partB, indexB);
+    if (cp.m_normalWorldOnB == before || a->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return true;
+    const btScalar radius = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
+    cp.m_positionWorldOnA = a->getWorldTransform().getOrigin() - cp.m_normalWorldOnB * radius;
+    cp.m_positionWorldOnB = cp.m_positionWorldOnA - cp.m_normalWorldOnB * cp.m_distance1;
+    cp.m_localPointA = a->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnA);
+    cp.m_localPointB = b->getWorldTransform().invXform(cp.m_positionWorldOnB);
+    return true;
 }
 
 Collider* ColliderOf(const btBroadphaseProxy* p) {
@@ -120,6 +141,7 @@ PhysicsWorld::PhysicsWorld() {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gContactAddedCallback = &SmoothMeshContact;
     for (auto& m : layerCollisionMask) m = ~0u;
     nodeStack_.reserve(256);
     gathered_.reserve(64);
@@ -253,6 +275,8 @@ btBvhTriangleMeshShape* PhysicsWorld::MeshShape(const std::shared_ptr<Mesh>& mes
     e.arrays = std::make_unique<btTriangleIndexVertexArray>();
     e.arrays->addIndexedMesh(im, PHY_INTEGER);
     e.shape = std::make_unique<btBvhTriangleMeshShape>(e.arrays.get(), true, true);
+    e.edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(e.shape.get(), e.edges.get());
     auto* shape = e.shape.get();
     meshes_[mesh.get()] = std::move(e);
     return shape;
@@ -361,6 +385,7 @@ void PhysicsWorld::Rebuild(GameObject* go) {
         btRigidBody& body = *bs->body;
         int flags = body.getCollisionFlags();
         if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (shapeSlot && !shape->isConvex()) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (shapeSlot && shapeSlot->collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         body.setCollisionFlags(flags);
         if (kinematic) body.setActivationState(DISABLE_DEACTIVATION);
@@ -395,6 +420,8 @@ void PhysicsWorld::Rebuild(GameObject* go) {
         obj->setRestitution(BouncinessOf(cs->collider));
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (cs->collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        // Meshes smooth the contacts at their inner edges (SmoothMeshContact).
+        if (!cs->shape->isConvex()) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         obj->setCollisionFlags(flags);
         obj->setActivationState(ISLAND_SLEEPING);
         world_->addCollisionObject(obj.get(), kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
@@ -446,6 +473,7 @@ void PhysicsWorld::PushPose(BodySlot& bs) {
     }
     const btTransform pose = p.Offset(bs.center);
     btRigidBody& body = *bs.body;
+    bs.belowFloor = false;  // moved by code: it may fall again
     body.setWorldTransform(pose);
     if (!bs.rb->isKinematic_) {
         body.setInterpolationWorldTransform(pose);
@@ -468,6 +496,13 @@ void PhysicsWorld::Sync() {
     syncedChanges_ = Transform::changeCount();
 }
 
+void PhysicsWorld::Hold(BodySlot& bs) {
+    bs.rb->velocity_ = bs.rb->angularVelocity_ = {};
+    bs.body->setLinearVelocity(btVector3(0, 0, 0));
+    bs.body->setAngularVelocity(btVector3(0, 0, 0));
+    bs.body->setActivationState(ISLAND_SLEEPING);
+}
+
 void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
     Rigidbody& rb = *bs.rb;
     const bool pendingChange = rb.wake_ || rb.linearAccel_ != Vector3{} || rb.linearDelta_ != Vector3{} ||
@@ -478,8 +513,9 @@ void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
         rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ =
             rb.angularDelta_ = {};
     };
-    if (!bs.inWorld || rb.isKinematic_) {
+    if (!bs.inWorld || rb.isKinematic_ || bs.belowFloor) {
         clear();
+        if (bs.belowFloor && bs.inWorld) Hold(bs);
         return;
     }
     btRigidBody& body = *bs.body;
@@ -519,6 +555,10 @@ bool PhysicsWorld::Gather(BodySlot& bs) {
     const btTransform& tr = body.getWorldTransform();
     bs.rotation = FromBt(tr.getRotation());
     bs.position = FromBt(tr.getOrigin()) - bs.rotation * bs.center;
+    if (bs.position.y < fallLimit) {
+        bs.belowFloor = true;
+        Hold(bs);
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <cstdint>
 #include <memory>
@@ -39,6 +40,7 @@ struct BodySlot {
     Vector3 center{};
     std::uint32_t version = 0;
     bool inWorld = false;
+    bool belowFloor = false;  // fell past the fall limit: held still until code moves it
     Vector3 position{};  // gathered after a step, before write-back
     Quaternion rotation{};
 };
@@ -94,6 +96,7 @@ public:
     bool queriesHitTriggers = true;
     float defaultMaxAngularVelocity = 50.0f;
     Vector3 gravity{0, -9.81f, 0};
+    float fallLimit = -Mathf::Infinity;
     std::uint32_t layerCollisionMask[32];  // bit b of entry a: layers a and b collide
 
     btDiscreteDynamicsWorld& bullet() { return *world_; }
@@ -105,6 +108,7 @@ private:
     void PushPose(ColliderSlot& cs);
     void PushPose(BodySlot& bs);
     void PreStep(BodySlot& bs, float dt);
+    void Hold(BodySlot& bs);
     bool Gather(BodySlot& bs);
     void WriteBack();
     btBvhTriangleMeshShape* MeshShape(const std::shared_ptr<Mesh>& mesh);
@@ -130,6 +134,7 @@ private:
         std::size_t vertexCount = 0, indexCount = 0;
         std::unique_ptr<btTriangleIndexVertexArray> arrays;
         std::unique_ptr<btBvhTriangleMeshShape> shape;
+        std::unique_ptr<btTriangleInfoMap> edges;  // which triangle edges are shared, for smooth contacts
     };
     std::unordered_map<const Mesh*, MeshEntry> meshes_;
 
