@@ -7,6 +7,7 @@
 #include "economy/ResourceManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "services/AnalyticsInit.h"
 #include "zombies/ZombiePool.h"
 
 namespace content {
@@ -80,6 +81,7 @@ void BuildLoadingScene(engine::Scene&) {
     wallet->SetActive(false);
     wallet->AddComponent<ResourceManager>();
 
+    GameObject::Create("AnalyticsInit")->AddComponent<Managers::AnalyticsInit>();
     auto* manager = GameObject::Create("LoadingManager")->AddComponent<Managers::LoadingManager>();
     manager->loadingText = label;
     manager->_loadingBar = fill;

@@ -8,9 +8,9 @@ namespace content {
 
 inline constexpr int kLoadingSceneBuildIndex = 0;
 
-/// Builds the scene's objects: the canvas, the loading manager, the audio manager, the zombie pool (built
-/// by the loading routine) and the stat and coin managers, held inactive until remote configuration has
-/// been activated.
+/// Builds the scene's objects: the canvas, the loading manager, the game-analytics start-up, the audio
+/// manager, the zombie pool (built by the loading routine) and the stat and coin managers, held inactive
+/// until remote configuration has been activated.
 void BuildLoadingScene(engine::Scene& scene);
 
 }  // namespace content

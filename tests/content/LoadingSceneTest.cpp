@@ -12,6 +12,7 @@
 #include "economy/ResourceManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/sdk/GameAnalytics.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/storage/Storage.h"
 #include "tests/support/EngineTest.h"
@@ -62,6 +63,7 @@ TEST_F(LoadingSceneTest, TheSceneBringsUpTheManagersBuildsThePoolAndOpensTheLeve
         std::this_thread::sleep_for(std::chrono::microseconds(200));  // worker hand-overs
     }
     ASSERT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), 1);
+    EXPECT_TRUE(engine::GameAnalytics::IsInitialized());
     EXPECT_EQ(pool->zombiePool.size(), static_cast<std::size_t>(pool->poolSize));
     ASSERT_TRUE(PlayerStatManager::IsInitialized());
     EXPECT_EQ(PlayerStatManager::Instance()->statValues.size(), 6u);
