@@ -15,7 +15,9 @@ struct DateTime {
 
     static DateTime Now();
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-    double TotalSecondsSince(DateTime earlier) const { return (microsSinceEpoch - earlier.microsSinceEpoch) / 1e6; }
+    double TotalSecondsSince(DateTime earlier) const {
+        return (microsSinceEpoch - earlier.microsSinceEpoch) / 1e6;
+    }
     DateTime AddSeconds(double s) const { return {microsSinceEpoch + static_cast<std::int64_t>(s * 1e6)}; }
     auto operator<=>(const DateTime&) const = default;
     /// YYYY-MM-DDTHH:MM:SS[.ffffff]
@@ -53,7 +55,8 @@ public:
     /// Sends the quit notification, then tears the scenes down at the end of the frame.
     static void Quit();
     static bool isQuitting();
-    static const char* version() { return "1.0.0"; }
+    /// The application's version string from the build settings, such as "1.4.0".
+    static const char* version();
     static const char* platform() { return "Linux"; }
 };
 
