@@ -115,9 +115,11 @@ TEST_F(UpgradeButtonTest, EachUpgradeAdvancesItsAttachmentSlotsAfterTheSoundAndT
         ui.buttons[static_cast<int>(c.type)].button->Click();
         EXPECT_EQ(recorder->slots, c.slots) << c.designEvent;
         EXPECT_EQ(Analytics(), std::vector<std::string>{c.designEvent});
-        for (const std::string& line : recorder->lines)
-            if (line.starts_with("attachment"))
+        for (const std::string& line : recorder->lines) {
+            if (line.starts_with("attachment")) {
                 EXPECT_TRUE(line.ends_with("sound=upgrade analytics=1")) << line;
+            }
+        }
     }
 }
 
