@@ -1,5 +1,6 @@
 #include "content/LevelOne.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "platform/core/Random.h"
 #include "platform/navigation/build/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "vehicle/Destination.h"
@@ -35,19 +37,27 @@ constexpr float kRoadWaves = 1.5f;           // full left-right swings over the 
 constexpr int kRoadControlPoints = 41;       // evenly spaced, about 50 units apart
 constexpr float kRoadHalfWidth = 6.0f;       // world units either side of the centre line
 constexpr float kRoadHeight = 0.02f;         // above the ground, so the road draws on top
-constexpr float kGroundHalfWidth = 45.0f;    // walkable, drivable ground either side of the road
+constexpr float kWalkableHalfWidth = 45.0f;  // where zombies walk: the nav mesh either side of the road
+constexpr float kGroundMargin = 150.0f;      // drivable ground past the road on every side and past its end
+constexpr float kGroundCell = 40.0f;         // the ground is a grid of cells this size (one plane, no steps)
+constexpr float kWallHeight = 4.0f;          // the barrier around the ground's edge
+constexpr float kWallThickness = 2.0f;
+constexpr float kFallLimit = -30.0f;         // a body that still falls this far below the ground stops
 constexpr int kRibbonRows = 401;             // cross-sections of the road and ground meshes
 constexpr double kStartFraction = 0.01;      // the vehicle's start on the road
 constexpr double kDestinationFraction = 0.985;
 constexpr float kDestinationHeight = 6.0f;   // size of the finish gate
 constexpr float kDestinationWidth = 14.0f;
-constexpr int kChasingDistance = 60;                           // zombies closer than this chase, world units
-constexpr ZombieParent::IntRange kDamageGiven{2, 6};           // per zombie strike on the vehicle
-constexpr ZombieParent::IntRange kVehicleDamageTaken{1, 3};    // per zombie run over
+constexpr float kGatePostSize = 0.8f;
+constexpr float kFinishLineDepth = 1.5f;     // the white line across the road under the gate
+constexpr int kChasingDistance = 90;                           // zombies closer than this chase, world units
+constexpr ZombieParent::IntRange kDamageGiven{2, 3};           // per zombie strike on the vehicle
+constexpr ZombieParent::IntRange kVehicleDamageTaken{1, 2};    // per zombie run over
 constexpr float kSpawnPointHeight = 0.5f;                      // Place puts a point this far above the ground
+// Groups along the whole road, many of them on it (the road's half-width is kRoadHalfWidth).
 const SpawnLayout kSpawns{
-    /*minPerGroup=*/1, /*maxPerGroup=*/6, /*startGap=*/80.0f, /*endGap=*/30.0f, /*spawnGap=*/14.0f,
-    /*minSide=*/7.0f, /*maxSide=*/15.0f, /*groundHeight=*/0.0f, /*seed=*/11};
+    /*minPerGroup=*/2, /*maxPerGroup=*/7, /*startGap=*/60.0f, /*endGap=*/30.0f, /*spawnGap=*/12.0f,
+    /*minSide=*/1.0f, /*maxSide=*/14.0f, /*groundHeight=*/0.0f, /*seed=*/11};
 constexpr std::uint64_t kSpawnYawSeed = 12;    // the points' random yaw, fixed like the rest of the layout
 constexpr float kCameraDistance = 13.0f;       // behind the vehicle
 constexpr float kCameraHeight = 8.0f;          // above it
@@ -61,23 +71,62 @@ constexpr float kNavAgentHeight = 1.8f;
 const Color kGroundColor{0.35f, 0.45f, 0.25f, 1};
 const Color kRoadColor{0.25f, 0.25f, 0.27f, 1};
 const Color kGateColor{0.95f, 0.85f, 0.2f, 1};
+const Color kFinishColor{0.95f, 0.95f, 0.95f, 1};
+const Color kWallColor{0.55f, 0.52f, 0.48f, 1};
 const Color kSunColor{1.0f, 0.96f, 0.88f, 1};
 
 Vector3 RoadCurve(float s) {
     return {kRoadSway * std::sin(2.0f * engine::Mathf::PI * kRoadWaves * s), 0.0f, kRoadRun * s};
 }
 
-/// Drawn, solid and walkable: the ground and the road.
-GameObject* Surface(const char* name, std::shared_ptr<engine::Mesh> mesh, Color color) {
-    auto* go = GameObject::Create(name);
-    go->layer = Layers::kGround;
+GameObject* Drawn(const char* name, std::shared_ptr<engine::Mesh> mesh, Color color, engine::Transform* parent = nullptr) {
+    auto* go = GameObject::Create(name, parent);
     go->AddComponent<engine::MeshFilter>()->mesh = mesh;
     go->AddComponent<engine::MeshRenderer>()->sharedMaterial = std::make_shared<engine::Material>(name, color);
-    go->AddComponent<engine::MeshCollider>()->set_sharedMesh(mesh);
-    go->AddComponent<engine::NavMeshSource>();
     return go;
 }
 
+/// The road's extent on the ground plane, sampled along the spline.
+engine::Bounds RoadBounds(const engine::SplineComputer& road) {
+    engine::Bounds b{road.EvaluatePosition(0.0), Vector3::zero()};
+    for (int i = 1; i <= 200; ++i) b.Encapsulate(road.EvaluatePosition(i / 200.0));
+    return b;
+}
+
+/// One flat plane under everything the vehicle can reach, walled in: its triangles meet edge to edge, so
+/// nothing kicks the driven sphere, and no vehicle leaves the world. The road is drawn on it; zombies walk
+/// on a band either side of the road.
+void Ground(const engine::SplineComputer& road) {
+    const engine::Bounds b = RoadBounds(road);
+    const float width = b.size().x + 2.0f * kGroundMargin, depth = b.size().z + 2.0f * kGroundMargin;
+    const auto cells = [](float length) { return std::max(1, static_cast<int>(std::ceil(length / kGroundCell))); };
+    GameObject* ground = Drawn("Ground", engine::Mesh::Plane(width, depth, cells(width), cells(depth)), kGroundColor);
+    ground->layer = Layers::kGround;
+    ground->transform()->set_position({b.center.x, 0.0f, b.center.z});
+    ground->AddComponent<engine::MeshCollider>()->set_sharedMesh(ground->GetComponent<engine::MeshFilter>()->mesh);
+
+    Drawn("Road", RibbonMesh(road, kRoadHalfWidth, kRoadHeight, kRibbonRows), kRoadColor);
+    auto* walkable = GameObject::Create("Walkable");
+    walkable->AddComponent<engine::MeshFilter>()->mesh = RibbonMesh(road, kWalkableHalfWidth, 0.0f, kRibbonRows);
+    walkable->AddComponent<engine::NavMeshSource>();
+
+    auto wall = [&](const char* name, Vector3 centre, Vector3 size) {
+        GameObject* w = Drawn(name, engine::Mesh::Box(size), kWallColor);
+        w->layer = Layers::kWall;
+        w->transform()->set_position(centre);
+        w->AddComponent<engine::BoxCollider>()->set_size(size);
+    };
+    const float h = kWallHeight * 0.5f, t = kWallThickness * 0.5f;
+    const float x0 = b.center.x - width * 0.5f, x1 = b.center.x + width * 0.5f;
+    const float z0 = b.center.z - depth * 0.5f, z1 = b.center.z + depth * 0.5f;
+    wall("WallLeft", {x0 - t, h, b.center.z}, {kWallThickness, kWallHeight, depth + 2 * kWallThickness});
+    wall("WallRight", {x1 + t, h, b.center.z}, {kWallThickness, kWallHeight, depth + 2 * kWallThickness});
+    wall("WallStart", {b.center.x, h, z0 - t}, {width, kWallHeight, kWallThickness});
+    wall("WallEnd", {b.center.x, h, z1 + t}, {width, kWallHeight, kWallThickness});
+    engine::Physics::set_fallLimit(kFallLimit);
+}
+
+/// The finish: two posts and a beam over the road, and a line across it, driven through.
 GameObject* Gate(engine::SplineComputer* road) {
     const engine::SplineSample at = road->Evaluate(kDestinationFraction);
     auto* gate = GameObject::Create("Destination");
@@ -85,10 +134,17 @@ GameObject* Gate(engine::SplineComputer* road) {
     auto* projector = gate->AddComponent<engine::SplineProjector>();
     projector->spline = road;
     gate->AddComponent<Destination>();
-    auto* beam = GameObject::Create("Beam", gate->transform());
-    beam->transform()->set_localPosition({0, kDestinationHeight, 0});
-    beam->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Box({kDestinationWidth, 0.6f, 0.6f});
-    beam->AddComponent<engine::MeshRenderer>()->sharedMaterial = std::make_shared<engine::Material>("Gate", kGateColor);
+    const auto gold = [&](const char* name, Vector3 at, Vector3 size) {
+        Drawn(name, engine::Mesh::Box(size), kGateColor, gate->transform())->transform()->set_localPosition(at);
+    };
+    const float side = kDestinationWidth * 0.5f;
+    gold("Beam", {0, kDestinationHeight, 0}, {kDestinationWidth + kGatePostSize, 0.6f, 0.6f});
+    gold("PostLeft", {-side, kDestinationHeight * 0.5f, 0}, {kGatePostSize, kDestinationHeight, kGatePostSize});
+    gold("PostRight", {side, kDestinationHeight * 0.5f, 0}, {kGatePostSize, kDestinationHeight, kGatePostSize});
+    Drawn("FinishLine", engine::Mesh::Box({kRoadHalfWidth * 2.0f, 0.01f, kFinishLineDepth}), kFinishColor,
+          gate->transform())
+        ->transform()
+        ->set_localPosition({0, kRoadHeight + 0.01f, 0});
     return gate;
 }
 
@@ -126,8 +182,7 @@ void BuildLevelOne(engine::Scene&) {
     auto* road = roadObject->AddComponent<engine::SplineComputer>();
     road->SetPoints(EvenlySpacedPoints(RoadCurve, kRoadControlPoints));
 
-    Surface("Ground", RibbonMesh(*road, kGroundHalfWidth, 0.0f, kRibbonRows), kGroundColor);
-    Surface("Road", RibbonMesh(*road, kRoadHalfWidth, kRoadHeight, kRibbonRows), kRoadColor);
+    Ground(*road);
     auto* surface = GameObject::Create("NavMesh")->AddComponent<engine::NavMeshSurface>();
     surface->settings.voxelSize = kNavVoxel;
     surface->settings.agentRadius = kNavAgentRadius;
@@ -138,7 +193,7 @@ void BuildLevelOne(engine::Scene&) {
 
     Hud hud = BuildHud(/*tutorialLevel=*/false);
     const engine::SplineSample start = road->Evaluate(kStartFraction);
-    Vehicle vehicle = BuildVehicle(start.position + Vector3::up() * kRoadHeight, start.forward, road, hud.joystick);
+    Vehicle vehicle = BuildVehicle(start.position, start.forward, road, hud.joystick);
     Gate(road);
 
     auto* cameraObject = GameObject::Create("MainCamera");
