@@ -27,7 +27,7 @@ bool WantsWindow(const Options& options) {
     }
 }
 
-int PlayInWindow(const Options& options, std::ostream& out, const GameStart& start, int buildIndex) {
+int PlayInWindow(const Options& options, std::ostream& out, const GameStart& start) {
     const bool screenshot = !options.screenshot.empty();
     window::GameWindow::Settings settings;
     settings.offscreen = screenshot;
@@ -45,6 +45,7 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
     engine::Runtime& rt = engine::Runtime::Current();
     engine::FramePacer pacer;
     int frame = 0;
+    int levelLoad = -1, levelsLoaded = 0;
     bool shotWritten = false;
     auto step = [&]() -> bool {
         w->PumpEvents();
@@ -52,10 +53,16 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         w->MatchCameras();
         rt.Frame(engine::FrameDriver::kHeadlessFrameTime);
         audio.Update();
-        // Screenshot frames count from the level's load, not from the pool's build before it.
-        if (engine::Scene* active = engine::SceneManager::GetActiveScene(); active && active->buildIndex() == buildIndex)
+        // Screenshot frames count from the load of the level being played, not from the loading scene's.
+        if (engine::Scene* active = engine::SceneManager::GetActiveScene(); active && IsLevelScene(active->buildIndex())) {
+            if (engine::SceneManager::sceneLoadCount() != levelLoad) {
+                levelLoad = engine::SceneManager::sceneLoadCount();
+                ++levelsLoaded;
+                frame = 0;
+            }
             ++frame;
-        const bool shoot = screenshot && frame == options.frames;
+        }
+        const bool shoot = screenshot && levelsLoaded == options.runs && frame == options.frames;
         if (!screenshot || shoot) {
             w->Draw();
             if (shoot) shotWritten = w->SavePng(options.screenshot);
@@ -68,7 +75,7 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
 
     int status = 0;
     if (options.autopilot || screenshot) {
-        status = PlayHeadless(options, out, start, buildIndex, step);
+        status = PlayHeadless(options, out, start, step);
     } else {
         // A person plays until the window closes.
         engine::Task<> starting = start();

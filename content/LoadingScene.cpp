@@ -3,6 +3,7 @@
 #include "content/Audio.h"
 #include "content/PlayerStats.h"
 #include "content/ZombieTemplates.h"
+#include "core/GameManager.h"
 #include "core/startup/LoadingManager.h"
 #include "economy/ResourceManager.h"
 #include "platform/ui/RectTransform.h"
@@ -81,6 +82,7 @@ void BuildLoadingScene(engine::Scene&) {
     wallet->SetActive(false);
     wallet->AddComponent<ResourceManager>();
 
+    GameObject::Create("GameManager")->AddComponent<Managers::GameManager>();
     GameObject::Create("AnalyticsInit")->AddComponent<Managers::AnalyticsInit>();
     auto* manager = GameObject::Create("LoadingManager")->AddComponent<Managers::LoadingManager>();
     manager->loadingText = label;
