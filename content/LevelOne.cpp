@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/Arsenal.h"
 #include "content/Audio.h"
 #include "content/FollowCamera.h"
 #include "content/Hud.h"
@@ -140,6 +141,8 @@ void BuildLevelOne(engine::Scene&) {
     const engine::SplineSample start = road->Evaluate(kStartFraction);
     Vehicle vehicle = BuildVehicle(start.position + Vector3::up() * kRoadHeight, start.forward, road, hud.joystick);
     Gate(road);
+    BuildArsenalPools();
+    PlaceCoinSources(*road);
 
     auto* cameraObject = GameObject::Create("MainCamera");
     cameraObject->tag = "MainCamera";
