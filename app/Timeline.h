@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ArsenalMarks.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ struct RunSummary {
     int frames = 0;        // frames of the level played
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    int turretKills = 0;     // of the kills, those by the turrets' shots
+    int coinsCollected = 0;  // coins that reached the vehicle
 };
 
 /// The summary as one line of text, and as one JSON object on one line (no newline at the end).
@@ -100,6 +103,7 @@ private:
     float totalRoute_ = 0.0f;  // percent points from the vehicle's start to the destination
     double route_ = 0.0;
     int nextKillMark_ = 10, nextGasMark_ = 9, nextRouteMark_ = 1;
+    ArsenalMarks arsenal_;
 };
 
 }  // namespace app

@@ -51,19 +51,19 @@ AttachmentData Turret(SlotType slot, int id, int targets, float rate, float rang
 //                  slot              id targets rate(s) range speed(units/s)
 const AttachmentData kTopTurrets[kLevels] = {
     Mount(SlotType::Top, 200),
-    Turret(SlotType::Top, 201, 1, 1.10f, 18.0f, 40.0f),
-    Turret(SlotType::Top, 202, 1, 0.90f, 20.0f, 45.0f),
-    Turret(SlotType::Top, 203, 2, 0.80f, 22.0f, 50.0f),
-    Turret(SlotType::Top, 204, 3, 0.65f, 24.0f, 55.0f),
-    Turret(SlotType::Top, 205, 3, 0.55f, 26.0f, 60.0f, ProjectileType::Explosive, 3.5f),
+    Turret(SlotType::Top, 201, 1, 1.50f, 14.0f, 40.0f),
+    Turret(SlotType::Top, 202, 1, 1.30f, 15.0f, 45.0f),
+    Turret(SlotType::Top, 203, 2, 1.20f, 16.0f, 50.0f),
+    Turret(SlotType::Top, 204, 2, 1.00f, 17.0f, 55.0f),
+    Turret(SlotType::Top, 205, 3, 1.00f, 18.0f, 60.0f, ProjectileType::Explosive, 3.0f),
 };
 const AttachmentData kFlatbedTurrets[kLevels] = {
     Mount(SlotType::Flatbed, 300),
     Mount(SlotType::Flatbed, 301),
-    Turret(SlotType::Flatbed, 302, 1, 0.90f, 20.0f, 45.0f),
-    Turret(SlotType::Flatbed, 303, 2, 0.80f, 22.0f, 50.0f),
-    Turret(SlotType::Flatbed, 304, 3, 0.65f, 24.0f, 55.0f),
-    Turret(SlotType::Flatbed, 305, 3, 0.55f, 26.0f, 60.0f, ProjectileType::Explosive, 3.5f),
+    Turret(SlotType::Flatbed, 302, 1, 1.30f, 15.0f, 45.0f),
+    Turret(SlotType::Flatbed, 303, 2, 1.20f, 16.0f, 50.0f),
+    Turret(SlotType::Flatbed, 304, 2, 1.00f, 17.0f, 55.0f),
+    Turret(SlotType::Flatbed, 305, 3, 1.00f, 18.0f, 60.0f, ProjectileType::Explosive, 3.0f),
 };
 // How a turret of each level looks: muzzles side by side on its head.
 struct TurretLook {

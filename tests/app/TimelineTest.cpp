@@ -230,7 +230,8 @@ TEST(SummaryTest, JsonHasTheFieldsInOrderWithTheirTypes) {
         std::vector<std::string> keys;
         for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
         EXPECT_EQ(keys, (std::vector<std::string>{"outcome", "route", "kills", "damage", "gas_left", "frames",
-                                                  "game_seconds", "wall_seconds"}));
+                                                  "game_seconds", "wall_seconds", "turret_kills",
+                                                  "coins_collected"}));
         EXPECT_EQ(j["outcome"], name);
         EXPECT_TRUE(j["route"].is_number_float());
         EXPECT_DOUBLE_EQ(j["route"].get<double>(), 0.25);
