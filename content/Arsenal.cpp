@@ -121,16 +121,30 @@ Transform* TemplateHolder(const char* name) {
     return holder->transform();
 }
 
+/// A root object switched off while `fill` sets it up, so that it wakes with its data in place.
+template <class Fill>
+GameObject* Configured(const std::string& name, Transform* parent, Fill fill) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->SetActive(false);
+    fill(go);
+    go->SetActive(true);
+    return go;
+}
+
 }  // namespace
 
 void BuildArsenalPools() {
     Transform* holder = TemplateHolder("ArsenalTemplates");
-    auto* projectiles = GameObject::Create("ProjectilePool")->AddComponent<ProjectilePool>();
-    projectiles->poolSize = ProjectilePoolSize();
-    for (const ShotLook& look : kShots) projectiles->projectileTemplates.emplace_back(ShotTemplate(holder, look));
-    auto* effects = GameObject::Create("ParticlePool")->AddComponent<ParticlePool>();
-    effects->poolSize = ImpactPoolSize();
-    for (const EffectLook& look : kEffects) effects->particleTemplates.emplace_back(EffectTemplate(holder, look));
+    Configured("ProjectilePool", nullptr, [&](GameObject* go) {
+        auto* pool = go->AddComponent<ProjectilePool>();
+        pool->poolSize = ProjectilePoolSize();
+        for (const ShotLook& look : kShots) pool->projectileTemplates.emplace_back(ShotTemplate(holder, look));
+    });
+    Configured("ParticlePool", nullptr, [&](GameObject* go) {
+        auto* pool = go->AddComponent<ParticlePool>();
+        pool->poolSize = ImpactPoolSize();
+        for (const EffectLook& look : kEffects) pool->particleTemplates.emplace_back(EffectTemplate(holder, look));
+    });
 }
 
 void PlaceCoinSources(const engine::SplineComputer& road, const CoinSourceLayout& layout) {
@@ -140,13 +154,14 @@ void PlaceCoinSources(const engine::SplineComputer& road, const CoinSourceLayout
         const double share = layout.count > 1 ? static_cast<double>(i) / (layout.count - 1) : 0.0;
         const double percent = layout.first + (layout.last - layout.first) * share;
         const float side = i % 2 == 0 ? -layout.side : layout.side;
-        GameObject* go = Child(("CoinSource" + std::to_string(i)).c_str(), parent->transform(),
-                               BesideRoad(road, percent, side) + Vector3::up() * kSourceHeight);
-        auto* source = go->AddComponent<CollectibleExplosion>();
-        for (const Drop& d : kSourceDrops) source->collectibles.push_back({coin, d.amount, d.probability});
-        GameObject* crate = Child("Crate", go->transform());
-        AddBox(crate, kCrateSize, kCrateColor);
-        go->AddComponent<CoinBurstTrigger>()->crate = crate;
+        Configured("CoinSource" + std::to_string(i), parent->transform(), [&](GameObject* go) {
+            go->transform()->set_position(BesideRoad(road, percent, side) + Vector3::up() * kSourceHeight);
+            auto* source = go->AddComponent<CollectibleExplosion>();
+            for (const Drop& d : kSourceDrops) source->collectibles.push_back({coin, d.amount, d.probability});
+            GameObject* crate = Child("Crate", go->transform());
+            AddBox(crate, kCrateSize, kCrateColor);
+            go->AddComponent<CoinBurstTrigger>()->crate = crate;
+        });
     }
 }
 
