@@ -24,8 +24,12 @@ void ArsenalMarks::FindSources() {
     });
 }
 
-int ArsenalMarks::turretKills() const { return ended_ ? kills_ : Projectile::KillCount() - killsAtStart_; }
-int ArsenalMarks::coinsCollected() const { return ended_ ? coins_ : Coin::CollectedCount() - coinsAtStart_; }
+int ArsenalMarks::turretKills() const {
+    return ended_ ? kills_ : Projectile::KillCount() - killsAtStart_;
+}
+int ArsenalMarks::coinsCollected() const {
+    return ended_ ? coins_ : Coin::CollectedCount() - coinsAtStart_;
+}
 
 void ArsenalMarks::Marks(const LineOut& line) {
     if (ended_) return;

@@ -38,8 +38,20 @@ struct ShotLook {
     float trailWidth;    // world units
 };
 const ShotLook kShots[] = {
-    {"Bullet", ProjectileType::Basic, {0.22f, 0.22f, 0.6f}, {1.0f, 0.9f, 0.35f, 1}, {1.0f, 0.85f, 0.3f, 0.7f}, 0.18f, 0.18f},
-    {"Rocket", ProjectileType::Explosive, {0.3f, 0.3f, 0.8f}, {0.85f, 0.2f, 0.1f, 1}, {0.7f, 0.7f, 0.68f, 0.6f}, 0.45f, 0.35f},
+    {"Bullet",
+     ProjectileType::Basic,
+     {0.22f, 0.22f, 0.6f},
+     {1.0f, 0.9f, 0.35f, 1},
+     {1.0f, 0.85f, 0.3f, 0.7f},
+     0.18f,
+     0.18f},
+    {"Rocket",
+     ProjectileType::Explosive,
+     {0.3f, 0.3f, 0.8f},
+     {0.85f, 0.2f, 0.1f, 1},
+     {0.7f, 0.7f, 0.68f, 0.6f},
+     0.45f,
+     0.35f},
 };
 struct EffectLook {
     const char* name;  // the window picks the burst's look by it ("Spark", "Explosion")
@@ -51,7 +63,7 @@ struct EffectLook {
 // Lengths match the impact pool sizing in Attachments.cpp.
 const EffectLook kEffects[] = {
     {"SparkBurst", ProjectileType::Basic, 0.4f, 14, 1.0f},
-    {"ExplosionBurst", ProjectileType::Explosive, 0.8f, 40, 3.0f},
+    {"ExplosionBurst", ProjectileType::Explosive, 0.8f, 40, 2.2f},
 };
 constexpr Vector3 kCoinSize{1.2f, 1.2f, 0.22f};  // drawn at half size once dropped
 const Color kCoinColor{1.0f, 0.82f, 0.15f, 1};
@@ -138,12 +150,14 @@ void BuildArsenalPools() {
     Configured("ProjectilePool", nullptr, [&](GameObject* go) {
         auto* pool = go->AddComponent<ProjectilePool>();
         pool->poolSize = ProjectilePoolSize();
-        for (const ShotLook& look : kShots) pool->projectileTemplates.emplace_back(ShotTemplate(holder, look));
+        for (const ShotLook& look : kShots)
+            pool->projectileTemplates.emplace_back(ShotTemplate(holder, look));
     });
     Configured("ParticlePool", nullptr, [&](GameObject* go) {
         auto* pool = go->AddComponent<ParticlePool>();
         pool->poolSize = ImpactPoolSize();
-        for (const EffectLook& look : kEffects) pool->particleTemplates.emplace_back(EffectTemplate(holder, look));
+        for (const EffectLook& look : kEffects)
+            pool->particleTemplates.emplace_back(EffectTemplate(holder, look));
     });
 }
 
@@ -157,7 +171,8 @@ void PlaceCoinSources(const engine::SplineComputer& road, const CoinSourceLayout
         Configured("CoinSource" + std::to_string(i), parent->transform(), [&](GameObject* go) {
             go->transform()->set_position(BesideRoad(road, percent, side) + Vector3::up() * kSourceHeight);
             auto* source = go->AddComponent<CollectibleExplosion>();
-            for (const Drop& d : kSourceDrops) source->collectibles.push_back({coin, d.amount, d.probability});
+            for (const Drop& d : kSourceDrops)
+                source->collectibles.push_back({coin, d.amount, d.probability});
             GameObject* crate = Child("Crate", go->transform());
             AddBox(crate, kCrateSize, kCrateColor);
             go->AddComponent<CoinBurstTrigger>()->crate = crate;

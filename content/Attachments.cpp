@@ -70,17 +70,18 @@ struct TurretLook {
     int barrels;
     float barrelLength, barrelWidth;
 };
-const TurretLook kTurretLooks[kLevels] = {{0, 0, 0}, {1, 0.8f, 0.12f}, {2, 0.8f, 0.12f},
+const TurretLook kTurretLooks[kLevels] = {{0, 0, 0},        {1, 0.8f, 0.12f}, {2, 0.8f, 0.12f},
                                           {2, 1.0f, 0.14f}, {3, 1.0f, 0.14f}, {2, 0.9f, 0.3f}};
 // Armour and wheel levels only change looks; the shield and health numbers are the stat tables'.
-constexpr float kPlateBase = 0.06f;    // plate thickness at Shield level 1, world units
-constexpr float kPlateStep = 0.05f;    // added per level
-constexpr int kFirstSpikedPlate = 3;   // Shield level from which the plates carry studs
-constexpr float kHubBase = 0.32f;      // hub cap size at Durability level 0
+constexpr float kPlateBase = 0.06f;   // plate thickness at Shield level 1, world units
+constexpr float kPlateStep = 0.05f;   // added per level
+constexpr int kFirstSpikedPlate = 3;  // Shield level from which the plates carry studs
+constexpr float kHubBase = 0.32f;     // hub cap size at Durability level 0
 constexpr float kHubStep = 0.06f;
-constexpr int kFirstTreadWheel = 2;    // Durability level from which the wheels wear a heavier tyre
-const Color kLevelColors[kLevels] = {{0.45f, 0.45f, 0.47f, 1}, {0.62f, 0.64f, 0.66f, 1}, {0.42f, 0.5f, 0.3f, 1},
-                                     {0.25f, 0.4f, 0.7f, 1},   {0.55f, 0.15f, 0.15f, 1}, {0.9f, 0.75f, 0.2f, 1}};
+constexpr int kFirstTreadWheel = 2;  // Durability level from which the wheels wear a heavier tyre
+const Color kLevelColors[kLevels] = {{0.45f, 0.45f, 0.47f, 1}, {0.62f, 0.64f, 0.66f, 1},
+                                     {0.42f, 0.5f, 0.3f, 1},   {0.25f, 0.4f, 0.7f, 1},
+                                     {0.55f, 0.15f, 0.15f, 1}, {0.9f, 0.75f, 0.2f, 1}};
 const Color kTurretColor{0.22f, 0.24f, 0.26f, 1};
 const Color kBarrelColor{0.1f, 0.1f, 0.11f, 1};
 const Color kTyreColor{0.08f, 0.08f, 0.08f, 1};
@@ -98,12 +99,15 @@ constexpr Vector3 kDisplayFrontWheel{1.0f, kDisplayWheelY, 1.4f};
 const Color kDisplayBodyColor{0.8f, 0.2f, 0.15f, 1};
 // In flight a shot rises or falls this much on its first leg (muzzle height against the goal).
 constexpr float kFirstLegSlack = 3.0f;
-constexpr float kBasicEffectSeconds = 0.4f;      // the impact pool's effect lengths (Arsenal.cpp)
+constexpr float kBasicEffectSeconds = 0.4f;  // the impact pool's effect lengths (Arsenal.cpp)
 constexpr float kExplosionEffectSeconds = 0.8f;
 
-std::string Name(const char* what, int level) { return std::string(what) + std::to_string(level); }
+std::string Name(const char* what, int level) {
+    return std::string(what) + std::to_string(level);
+}
 
-AttachmentSlot* Slot(const char* name, Transform* parent, Vector3 at, SlotType type, const MountOptions& options) {
+AttachmentSlot* Slot(const char* name, Transform* parent, Vector3 at, SlotType type,
+                     const MountOptions& options) {
     GameObject* go = Child(name, parent, at);
     auto* slot = go->AddComponent<AttachmentSlot>();
     slot->slotType = type;
@@ -134,11 +138,13 @@ void TurretVariant(Transform* slot, const AttachmentData& data, int level, const
     turret->rotationPart = head->transform();
     const TurretLook& look = kTurretLooks[level];
     for (int i = 0; i < look.barrels; ++i) {
-        const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(look.barrels - 1)) * (look.barrelWidth + 0.1f);
+        const float x =
+            (static_cast<float>(i) - 0.5f * static_cast<float>(look.barrels - 1)) * (look.barrelWidth + 0.1f);
         const float z = kTurretHead.z * 0.5f + look.barrelLength * 0.5f;
         GameObject* barrel = Box(Name("Barrel", i).c_str(), head->transform(), {x, 0.02f, z},
                                  {look.barrelWidth, look.barrelWidth, look.barrelLength}, kBarrelColor);
-        turret->barrelParts.emplace_back(Child("Muzzle", barrel->transform(), {0, 0, look.barrelLength * 0.5f})->transform());
+        turret->barrelParts.emplace_back(
+            Child("Muzzle", barrel->transform(), {0, 0, look.barrelLength * 0.5f})->transform());
     }
     auto* targeting = variant->AddComponent<AttachmentTargeting>();
     targeting->zombieLayer = Layers::Mask(Layers::kZombie);
@@ -175,19 +181,22 @@ void WheelVariant(Transform* slot, int level, float side) {
         kLevelColors[level]);
     if (level < kFirstTreadWheel) return;
     const float grow = 0.03f * static_cast<float>(level);
-    Box("Tyre", variant->transform(), {}, {kWheelWidth + grow, kWheelAcross + grow, kWheelAcross + grow}, kTyreColor);
+    Box("Tyre", variant->transform(), {}, {kWheelWidth + grow, kWheelAcross + grow, kWheelAcross + grow},
+        kTyreColor);
 }
 
 /// Shots of one turret in flight at once: the longest chain over the time between two shots.
 int ShotsInFlight(const AttachmentData& d) {
-    const float chain = (d.attackRange + kFirstLegSlack + static_cast<float>(d.targetCount - 1) * 2.0f * d.attackRange) /
-                        d.projectileSpeed;
+    const float chain =
+        (d.attackRange + kFirstLegSlack + static_cast<float>(d.targetCount - 1) * 2.0f * d.attackRange) /
+        d.projectileSpeed;
     return static_cast<int>(std::ceil(chain / d.attackRate)) + 1;
 }
 
 int EffectsPlaying(const AttachmentData& d) {
     const float seconds = d.isExplosion ? kExplosionEffectSeconds : kBasicEffectSeconds;
-    return static_cast<int>(std::ceil(static_cast<float>(d.targetCount) * seconds / d.attackRate)) + d.targetCount;
+    return static_cast<int>(std::ceil(static_cast<float>(d.targetCount) * seconds / d.attackRate)) +
+           d.targetCount;
 }
 
 /// The largest total over the Weapon levels of `perTurret` summed over both turret slots.
@@ -210,8 +219,12 @@ const AttachmentData& TurretData(SlotType slot, int level) {
     return slot == SlotType::Flatbed ? kFlatbedTurrets[level] : kTopTurrets[level];
 }
 
-int ProjectilePoolSize() { return MostAtOnce(ShotsInFlight); }
-int ImpactPoolSize() { return MostAtOnce(EffectsPlaying); }
+int ProjectilePoolSize() {
+    return MostAtOnce(ShotsInFlight);
+}
+int ImpactPoolSize() {
+    return MostAtOnce(EffectsPlaying);
+}
 
 void MountAttachments(const MountPoints& at, const MountOptions& options) {
     Transform* body = at.body;
@@ -219,8 +232,8 @@ void MountAttachments(const MountPoints& at, const MountOptions& options) {
 
     for (SlotType type : {SlotType::Top, SlotType::Flatbed}) {
         const bool top = type == SlotType::Top;
-        AttachmentSlot* slot =
-            Slot(top ? "TopSlot" : "FlatbedSlot", mounts->transform(), top ? kTopMount : kFlatbedMount, type, options);
+        AttachmentSlot* slot = Slot(top ? "TopSlot" : "FlatbedSlot", mounts->transform(),
+                                    top ? kTopMount : kFlatbedMount, type, options);
         for (int level = 0; level < kLevels; ++level)
             TurretVariant(slot->transform(), TurretData(type, level), level, options);
     }
@@ -240,7 +253,8 @@ void MountAttachments(const MountPoints& at, const MountOptions& options) {
     for (const Plate& p : plates) {
         const Vector3 anchor{p.out.x * half.x, -0.05f, p.out.z * half.z};
         AttachmentSlot* slot = Slot(p.name, mounts->transform(), anchor, p.type, options);
-        for (int level = 0; level < kLevels; ++level) PlateVariant(slot->transform(), p.type, level, p.out, p.across);
+        for (int level = 0; level < kLevels; ++level)
+            PlateVariant(slot->transform(), p.type, level, p.out, p.across);
     }
 
     // One Wheel slot on each wheel, so the set changes together and every piece turns with its wheel.
@@ -261,8 +275,9 @@ void MountAttachments(const MountPoints& at, const MountOptions& options) {
 GameObject* BuildDisplayVehicle(Vector3 position, Vector3 heading) {
     GameObject* root = GameObject::Create("DisplayVehicle");
     root->SetActive(false);  // every slot is in place before the first one wakes and picks its variant
-    root->transform()->SetPositionAndRotation(position + Vector3::up() * (kWheelAcross * 0.5f - kDisplayWheelY),
-                                              engine::Quaternion::LookRotation(heading));
+    root->transform()->SetPositionAndRotation(
+        position + Vector3::up() * (kWheelAcross * 0.5f - kDisplayWheelY),
+        engine::Quaternion::LookRotation(heading));
     AddBox(Child("BodyMesh", root->transform()), kBodySize, kDisplayBodyColor);
     MountPoints at{root->transform(), {}};
     const Vector3 w = kDisplayFrontWheel;

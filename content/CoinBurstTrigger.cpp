@@ -24,7 +24,9 @@ void CoinBurstTrigger::Start() {
     Managers::EventManager::Instance()->OnBroadcastPlayer.Subscribe<&CoinBurstTrigger::SetPlayer>(this);
 }
 
-void CoinBurstTrigger::SetPlayer(engine::Transform* p) { player_ = p; }
+void CoinBurstTrigger::SetPlayer(engine::Transform* p) {
+    player_ = p;
+}
 
 void CoinBurstTrigger::Update() {
     const engine::Transform* vehicle = player_.get();
@@ -52,7 +54,8 @@ void CoinBurstTrigger::Burst() {
 int CoinBurstTrigger::CoinCount() const {
     int n = 0;
     if (const auto* source = GetComponent<CollectibleExplosion>())
-        for (const auto& ref : source->DroppingCollectibles()) n += dynamic_cast<const Coin*>(ref.get()) != nullptr;
+        for (const auto& ref : source->DroppingCollectibles())
+            n += dynamic_cast<const Coin*>(ref.get()) != nullptr;
     return n;
 }
 

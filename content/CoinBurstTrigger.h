@@ -21,9 +21,9 @@ public:
     int CoinCount() const;
 
     // Scene data.
-    float leadSeconds = 3.0f;     // seconds of driving ahead of the vehicle that set the source off
-    float nearDistance = 25.0f;   // world units; a slow or standing vehicle sets it off this close
-    float checkInterval = 0.1f;   // seconds of scaled game time between checks
+    float leadSeconds = 3.0f;               // seconds of driving ahead of the vehicle that set the source off
+    float nearDistance = 25.0f;             // world units; a slow or standing vehicle sets it off this close
+    float checkInterval = 0.1f;             // seconds of scaled game time between checks
     engine::Ref<engine::GameObject> crate;  // the look of the unburst source
 
 protected:

@@ -217,7 +217,8 @@ Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* 
     v.body->AddComponent<PlayerGas>();
 
     // Armour, turrets and wheel sets; each wheel piece rides on the part of its wheel that spins.
-    MountAttachments({v.body->transform(), {frontLeft->GetChild(0), frontRight->GetChild(0), rearLeft, rearRight}});
+    MountAttachments(
+        {v.body->transform(), {frontLeft->GetChild(0), frontRight->GetChild(0), rearLeft, rearRight}});
     return v;
 }
 

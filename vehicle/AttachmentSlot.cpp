@@ -8,12 +8,15 @@
 UpgradeType AttachmentSlot::DrivingUpgrade(SlotType type) {
     switch (type) {
         case SlotType::Top:
-        case SlotType::Flatbed: return UpgradeType::Weapon;
-        case SlotType::Wheel: return UpgradeType::Durability;
+        case SlotType::Flatbed:
+            return UpgradeType::Weapon;
+        case SlotType::Wheel:
+            return UpgradeType::Durability;
         case SlotType::Front:
         case SlotType::Rear:
         case SlotType::Left:
-        case SlotType::Right: break;
+        case SlotType::Right:
+            break;
     }
     return UpgradeType::Shield;
 }
@@ -30,7 +33,8 @@ void AttachmentSlot::Awake() {
 }
 
 void AttachmentSlot::Start() {
-    Managers::EventManager::Instance()->OnUpgradeAttachment.Subscribe<&AttachmentSlot::UpgradeAttachment>(this);
+    Managers::EventManager::Instance()->OnUpgradeAttachment.Subscribe<&AttachmentSlot::UpgradeAttachment>(
+        this);
 }
 
 void AttachmentSlot::UpgradeAttachment(SlotType type) {

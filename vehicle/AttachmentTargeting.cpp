@@ -17,7 +17,8 @@ void AttachmentTargeting::Start() {
     targetResults.Dispose();
     // The pool is complete before any level loads, so one copy of its table serves the whole scene.
     for (const auto& [col, zombie] : ZombiePool::Instance()->cachedZombies)
-        if (zombie && !zombie->destroyed() && !cachedZombies.contains(col)) cachedZombies.emplace(col, zombie);
+        if (zombie && !zombie->destroyed() && !cachedZombies.contains(col))
+            cachedZombies.emplace(col, zombie);
     targets.reserve(kMaxHits);
     Managers::EventManager::Instance()->OnBroadcastPlayer.Subscribe<&AttachmentTargeting::CachePlayer>(this);
 }

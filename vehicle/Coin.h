@@ -19,12 +19,12 @@ public:
     /// Coins that reached the vehicle since the program started.
     static int CollectedCount() { return collectedCount_; }
 
-    static constexpr float kSpinDelay = 0.5f;      // seconds after the drop
-    static constexpr float kSpinSpeed = 60.0f;     // degrees per second about its own up axis
-    static constexpr float kHopDelay = 2.0f;       // seconds of spinning before the hop
-    static constexpr float kHopHeight = 0.5f;      // world units
+    static constexpr float kSpinDelay = 0.5f;   // seconds after the drop
+    static constexpr float kSpinSpeed = 60.0f;  // degrees per second about its own up axis
+    static constexpr float kHopDelay = 2.0f;    // seconds of spinning before the hop
+    static constexpr float kHopHeight = 0.5f;   // world units
     static constexpr float kHopSeconds = 0.1f;
-    static constexpr float kFlightSpeed = 35.0f;   // units per second
+    static constexpr float kFlightSpeed = 35.0f;  // units per second
     static constexpr float kCollectDistance = 0.1f;
 
 protected:

@@ -14,8 +14,8 @@ void CollectibleExplosion::Awake() {
         const Collectible* original = entry.collectible.get();
         if (!original) continue;
         for (int i = 0; i < entry.dropAmount; ++i) {
-            GameObject* copy =
-                GameObject::Instantiate(original->gameObject(), source->position(), Quaternion::identity(), source);
+            GameObject* copy = GameObject::Instantiate(original->gameObject(), source->position(),
+                                                       Quaternion::identity(), source);
             auto* pickup = copy->GetComponent<Collectible>();
             pickup->transform()->set_localScale(Vector3::zero());
             pickup->CacheComponents();

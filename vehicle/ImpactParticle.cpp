@@ -13,4 +13,6 @@ void ImpactParticle::PlayParticle() {
     Invoke("Deactivate", duration, [this] { Deactivate(); });
 }
 
-void ImpactParticle::Deactivate() { gameObject()->SetActive(false); }
+void ImpactParticle::Deactivate() {
+    gameObject()->SetActive(false);
+}

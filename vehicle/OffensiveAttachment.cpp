@@ -84,7 +84,8 @@ bool OffensiveAttachment::TurnStep() {
     Transform* part = rotationPart.get();
     if (!part) return true;
     if (Quaternion::Angle(part->rotation(), goal_) > kAimTolerance) {
-        part->set_rotation(Quaternion::Slerp(part->rotation(), goal_, std::min(Time::deltaTime() * kTurnRate, 1.0f)));
+        part->set_rotation(
+            Quaternion::Slerp(part->rotation(), goal_, std::min(Time::deltaTime() * kTurnRate, 1.0f)));
         return false;
     }
     part->set_rotation(goal_);
@@ -105,7 +106,8 @@ void OffensiveAttachment::Fire() {
     }
     Vector3 muzzle = transform()->position();
     if (!barrelParts.empty()) {
-        if (Transform* barrel = barrelParts[static_cast<std::size_t>(barrelIndex)].get()) muzzle = barrel->position();
+        if (Transform* barrel = barrelParts[static_cast<std::size_t>(barrelIndex)].get())
+            muzzle = barrel->position();
         barrelIndex = (barrelIndex + 1) % static_cast<int>(barrelParts.size());
     }
     p->transform()->SetPositionAndRotation(muzzle, transform()->rotation());

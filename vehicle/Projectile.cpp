@@ -57,14 +57,16 @@ void Projectile::Step() {
     lastStepFrame_ = Time::frameCount();
     Managers::EventManager* hub = Managers::EventManager::Instance();
     for (;;) {
-        ZombieController* target =
-            targetIndex < static_cast<int>(currentTargets.size()) ? currentTargets[targetIndex].get() : nullptr;
+        ZombieController* target = targetIndex < static_cast<int>(currentTargets.size())
+                                       ? currentTargets[targetIndex].get()
+                                       : nullptr;
         Transform* t = transform();
         if (target) {
             if ((t->localPosition() - kGoal).sqrMagnitude() > kArrivalSqrDistance) {
                 const Vector3 toward = target->transform()->position() + Vector3::up() - t->position();
                 t->set_rotation(Quaternion::LookRotation(toward.normalized()));
-                t->set_localPosition(Vector3::MoveTowards(t->localPosition(), kGoal, projectileSpeed * Time::deltaTime()));
+                t->set_localPosition(
+                    Vector3::MoveTowards(t->localPosition(), kGoal, projectileSpeed * Time::deltaTime()));
                 // Still alive: fly on next frame. Killed meanwhile: no hit, on to the next target now.
                 if (target->GetCurrentState() != ZombieController::State::Dead) return;
             } else {

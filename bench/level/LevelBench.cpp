@@ -68,8 +68,8 @@ int SpawnEverywhere() {
 
 constexpr float dt = engine::FrameDriver::kHeadlessFrameTime;
 
-/// A fresh engine with in-memory stores, every stat and upgrade at level 0 but Weapon at `weapon`, and level 1
-/// loaded.
+/// A fresh engine with in-memory stores, every stat and upgrade at level 0 but Weapon at `weapon`, and level
+/// 1 loaded.
 void StartLevelOne(int weapon) {
     engine::Runtime::Reset();
     engine::Storage::Close();
@@ -184,24 +184,28 @@ void BM_LevelFrame_Turrets(benchmark::State& state) {
         const AttachmentData& data = turrets.front()->attachmentData;
         const std::uint64_t before = bench::AllocationCount();
         for (int i = 0; i < kStepCalls; ++i)
-            for (const auto& z : targeting->GetTargets(data.attackRange, data.targetCount)) z->set_IsTargeted(false);
+            for (const auto& z : targeting->GetTargets(data.attackRange, data.targetCount))
+                z->set_IsTargeted(false);
         state.counters["query_allocs"] = static_cast<double>(bench::AllocationCount() - before) / kStepCalls;
     }
     // A projectile's step toward the living zombie farthest off, so that it never arrives meanwhile.
     ZombieController* farthest = nullptr;
     float distance = 0.0f;
-    const engine::Vector3 here = turrets.empty() ? engine::Vector3{} : turrets.front()->transform()->position();
+    const engine::Vector3 here =
+        turrets.empty() ? engine::Vector3{} : turrets.front()->transform()->position();
     for (ZombieController* z : ZombiePool::Instance()->zombiePool)
         if (z->gameObject()->activeSelf() && z->GetCurrentState() != ZombieController::State::Dead)
             if (const float d = engine::Vector3::Distance(z->transform()->position(), here); d > distance)
                 farthest = z, distance = d;
-    Projectile* shot = ProjectilePool::instance ? ProjectilePool::instance->GetProjectile(ProjectileType::Basic) : nullptr;
+    Projectile* shot =
+        ProjectilePool::instance ? ProjectilePool::instance->GetProjectile(ProjectileType::Basic) : nullptr;
     if (farthest && shot && distance > kStepCalls * 0.5f) {
         shot->gameObject()->SetActive(true);
         shot->Activate({farthest}, 30.0f, false, 0.0f);
         const std::uint64_t before = bench::AllocationCount();
         for (int i = 0; i < kStepCalls; ++i) shot->MoveToTarget(farthest, false, 0.0f);
-        state.counters["projectile_step_allocs"] = static_cast<double>(bench::AllocationCount() - before) / kStepCalls;
+        state.counters["projectile_step_allocs"] =
+            static_cast<double>(bench::AllocationCount() - before) / kStepCalls;
     }
     pilot.Detach();
     engine::Runtime::Reset();

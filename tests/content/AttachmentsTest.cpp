@@ -11,6 +11,7 @@
 #include "core/EventManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/support/EngineTest.h"
@@ -19,7 +20,6 @@
 #include "vehicle/OffensiveAttachment.h"
 #include "vehicle/Projectile.h"
 #include "vehicle/ProjectilePool.h"
-#include "platform/physics/Collider.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombiePool.h"
 
@@ -81,8 +81,8 @@ TEST_F(AttachmentsTest, EverySlotHasAVariantPerLevelAndTurretsAreEarned) {
                           {3, 0, 4, 2, ProjectileType::Basic},
                           {5, 5, 5, 2, ProjectileType::Explosive}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "weapon " << c.weapon << ", shield " << c.shield << ", durability "
-                                        << c.durability);
+        SCOPED_TRACE(testing::Message()
+                     << "weapon " << c.weapon << ", shield " << c.shield << ", durability " << c.durability);
         engine::Runtime::Reset();
         engine::Storage::Close();
         engine::SaveStore::Save("UpgradeProgressWeapon", c.weapon);
@@ -99,8 +99,9 @@ TEST_F(AttachmentsTest, EverySlotHasAVariantPerLevelAndTurretsAreEarned) {
             Attachment* shown = Shown(slot);
             ASSERT_NE(shown, nullptr) << ToString(slot->slotType);
             const int level = AttachmentSlot::DrivingUpgrade(slot->slotType) == UpgradeType::Weapon ? c.weapon
-                              : AttachmentSlot::DrivingUpgrade(slot->slotType) == UpgradeType::Shield ? c.shield
-                                                                                                       : c.durability;
+                              : AttachmentSlot::DrivingUpgrade(slot->slotType) == UpgradeType::Shield
+                                  ? c.shield
+                                  : c.durability;
             EXPECT_EQ(shown->transform()->GetSiblingIndex(), level);
             if (auto* turret = dynamic_cast<OffensiveAttachment*>(shown)) {
                 ++turrets;

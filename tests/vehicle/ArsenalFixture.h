@@ -30,7 +30,7 @@ protected:
 
     void SetUp() override {
         ZombieHitTest::SetUp();
-        Log::set_enabled(false);  // zombies without a nav mesh complain as they die
+        Log::set_enabled(false);                          // zombies without a nav mesh complain as they die
         LayerMask::SetLayerName(kZombieLayer, "Zombie");  // projectiles find their layer by name
         hub = Managers::EventManager::Instance();
         hub->OnPlayParticle.Subscribe<&ArsenalTest::CountParticle>(this);
@@ -129,7 +129,9 @@ protected:
         for (Projectile* p : taken) p->gameObject()->SetActive(false);
         return static_cast<int>(taken.size());
     }
-    static int InFlight(ProjectilePool* pool, ProjectileType type, int size) { return size - Free(pool, type); }
+    static int InFlight(ProjectilePool* pool, ProjectileType type, int size) {
+        return size - Free(pool, type);
+    }
 
     Managers::EventManager* hub = nullptr;
     Transform* player = nullptr;

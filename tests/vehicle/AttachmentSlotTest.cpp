@@ -38,7 +38,8 @@ protected:
         slot->slotType = type;
         slot->isTutorial = tutorial;
         for (int i = 0; i < variants; ++i)
-            GameObject::Create("Variant" + std::to_string(i), go->transform())->AddComponent<DefensiveAttachment>();
+            GameObject::Create("Variant" + std::to_string(i), go->transform())
+                ->AddComponent<DefensiveAttachment>();
         go->SetActive(true);
         return slot;
     }
@@ -69,13 +70,14 @@ TEST_F(SlotTest, ShowsTheVariantOfTheSavedLevelOfItsUpgrade) {
         {SlotType::Top, "UpgradeProgressWeapon", 3, false, 3},
         {SlotType::Flatbed, "UpgradeProgressWeapon", 5, false, 5},
         {SlotType::Wheel, "UpgradeProgressDurability", 1, false, 1},
-        {SlotType::Rear, "UpgradeProgressShield", 6, false, -1},   // beyond the variants: none shown
+        {SlotType::Rear, "UpgradeProgressShield", 6, false, -1},  // beyond the variants: none shown
         {SlotType::Right, "UpgradeProgressShield", 40, false, -1},
-        {SlotType::Top, "UpgradeProgressWeapon", 0, true, 5},      // a tutorial slot shows its last
+        {SlotType::Top, "UpgradeProgressWeapon", 0, true, 5},  // a tutorial slot shows its last
         {SlotType::Wheel, "UpgradeProgressDurability", 9, true, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << ToString(c.type) << " saved " << c.saved << " tutorial " << c.tutorial);
+        SCOPED_TRACE(testing::Message()
+                     << ToString(c.type) << " saved " << c.saved << " tutorial " << c.tutorial);
         Storage::Close();
         SaveStore::Save(c.key, c.saved);
         const AttachmentSlot* slot = Slot(c.type, 6, c.tutorial);
@@ -93,17 +95,20 @@ TEST_F(SlotTest, ABuyMovesEverySlotOfTheUpgradeOnAndTheNextLoadShowsTheSavedLeve
     std::vector<AttachmentSlot*> plates, others;
     for (SlotType t : {SlotType::Front, SlotType::Rear, SlotType::Left, SlotType::Right})
         plates.push_back(Slot(t, 3, false, vehicle->transform()));
-    for (SlotType t : {SlotType::Top, SlotType::Flatbed, SlotType::Wheel}) others.push_back(Slot(t, 3, false, vehicle->transform()));
+    for (SlotType t : {SlotType::Top, SlotType::Flatbed, SlotType::Wheel})
+        others.push_back(Slot(t, 3, false, vehicle->transform()));
     Frames(1);  // the slots listen from their first frame
 
     // What the garage raises for one Shield purchase.
     SaveStore::Save("UpgradeProgressShield", 2);
-    for (SlotType t : {SlotType::Front, SlotType::Rear, SlotType::Left, SlotType::Right}) hub->ONOnUpgradeAttachment(t);
+    for (SlotType t : {SlotType::Front, SlotType::Rear, SlotType::Left, SlotType::Right})
+        hub->ONOnUpgradeAttachment(t);
     for (const AttachmentSlot* s : plates) EXPECT_EQ(Shown(s), 2);
     for (const AttachmentSlot* s : others) EXPECT_EQ(Shown(s), 0);
 
     // A live upgrade past the last variant shows none, and the index keeps counting.
-    for (SlotType t : {SlotType::Front, SlotType::Rear, SlotType::Left, SlotType::Right}) hub->ONOnUpgradeAttachment(t);
+    for (SlotType t : {SlotType::Front, SlotType::Rear, SlotType::Left, SlotType::Right})
+        hub->ONOnUpgradeAttachment(t);
     for (const AttachmentSlot* s : plates) {
         EXPECT_EQ(Shown(s), -1);
         EXPECT_EQ(s->activeIndex, 3);
@@ -133,7 +138,7 @@ TEST_F(SlotTest, EditorPreviewShowsTheFirstRecordOfEachTypeClamped) {
     EXPECT_EQ(Shown(top), 3);     // 9 clamped to the last variant; the later Top record is not read
     EXPECT_EQ(Shown(front), -1);  // -7 clamped to -1: none
     EXPECT_EQ(Shown(wheel), 2);
-    EXPECT_EQ(Shown(rear), 0);    // no record: variant 0
+    EXPECT_EQ(Shown(rear), 0);  // no record: variant 0
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ using namespace engine;
 
 class CollectibleTest : public testing_support::EngineTest {
 public:
-    void CountCoinEvent(int amount, bool isIncrement) { coinEvents.push_back(isIncrement ? amount : -amount); }
+    void CountCoinEvent(int amount, bool isIncrement) {
+        coinEvents.push_back(isIncrement ? amount : -amount);
+    }
 
 protected:
     void SetUp() override {

@@ -54,7 +54,8 @@ TEST_F(TurretTest, FiresOnTheTimerFromEachMuzzleInTurn) {
     pool = Projectiles({ProjectileType::Basic}, kPoolSize);
     std::vector<ZombieController*> ahead;
     for (int i = 0; i < 4; ++i) ahead.push_back(Zombie({0, 1, 18.0f + static_cast<float>(i)}));
-    OffensiveAttachment* turret = Turret({0, 1, 0}, Data(1, 0.5f, 25.0f, 2.0f), 3);  // slow shots stay in flight
+    OffensiveAttachment* turret =
+        Turret({0, 1, 0}, Data(1, 0.5f, 25.0f, 2.0f), 3);  // slow shots stay in flight
     const float due = turret->NextAttackTime();
     for (int f = 0; f < 60 && Flying() == 0; ++f) Frames(1);
     EXPECT_GT(Time::time(), due);
@@ -83,7 +84,9 @@ TEST_F(TurretTest, TurnsAboutTheVerticalAxisOnlyAndShootsWhenAimed) {
         ++frames;
         if (Flying() == 0) {
             EXPECT_GT(Quaternion::Angle(head->rotation(), Quaternion::LookRotation({-1, 0, 1})), 0.0f);
-            if (frames > 8) EXPECT_FALSE(turret->CanAttack()) << "turning";
+            if (frames > 8) {
+                EXPECT_FALSE(turret->CanAttack()) << "turning";
+            }
         }
     }
     ASSERT_EQ(Flying(), 1);
@@ -115,7 +118,9 @@ TEST_F(TurretTest, NoShotLeavesTheTurret) {
         OffensiveAttachment* turret = Turret({0, 2, 0}, Data(1, 0.5f), 1, c.inGarage);
         for (int f = 0; f < 180; ++f) {
             if (f == c.framesBeforeGas) {
-                if (c.targetBehind) ASSERT_FALSE(turret->CanAttack()) << "the turn has begun";
+                if (c.targetBehind) {
+                    ASSERT_FALSE(turret->CanAttack()) << "the turn has begun";
+                }
                 hub->ONOnOutOfGas();
             }
             Frames(1);

@@ -11,8 +11,9 @@ namespace {
 class ProjectileTest : public ArsenalTest {
 protected:
     /// A free copy placed at `at` and sent at `targets`.
-    Projectile* Fire(ProjectilePool* pool, Vector3 at, const std::vector<ZombieController*>& targets, float speed,
-                     bool explode = false, float radius = 0.0f, ProjectileType type = ProjectileType::Basic) {
+    Projectile* Fire(ProjectilePool* pool, Vector3 at, const std::vector<ZombieController*>& targets,
+                     float speed, bool explode = false, float radius = 0.0f,
+                     ProjectileType type = ProjectileType::Basic) {
         Projectile* p = pool->GetProjectile(type);
         if (!p) return nullptr;
         p->transform()->set_position(at);
@@ -99,7 +100,7 @@ TEST_F(ProjectileTest, AnExplosionKillsEveryZombieInItsRadiusAndNoOther) {
         Vector3 at;  // capsule centre; radius 0.4, so it reaches 0.4 closer
         bool dies;
     };
-    const Case cases[] = {{{0, 1, 0}, true},    {{2.5f, 1, 0}, true},  {{0, 1, -3.3f}, true},
+    const Case cases[] = {{{0, 1, 0}, true},       {{2.5f, 1, 0}, true},  {{0, 1, -3.3f}, true},
                           {{2.2f, 1, 2.2f}, true}, {{3.5f, 1, 0}, false}, {{0, 1, 4}, false},
                           {{2.7f, 1, 2.7f}, false}};
     std::vector<ZombieController*> zs;
@@ -109,8 +110,8 @@ TEST_F(ProjectileTest, AnExplosionKillsEveryZombieInItsRadiusAndNoOther) {
     crate->AddComponent<BoxCollider>();
     p->Explosion(3.0f);
     for (std::size_t i = 0; i < zs.size(); ++i)
-        EXPECT_EQ(zs[i]->GetCurrentState() == State::Dead, cases[i].dies) << "zombie at " << cases[i].at.x << ", "
-                                                                          << cases[i].at.z;
+        EXPECT_EQ(zs[i]->GetCurrentState() == State::Dead, cases[i].dies)
+            << "zombie at " << cases[i].at.x << ", " << cases[i].at.z;
 }
 
 TEST_F(ProjectileTest, AnExplosionSeesAtMostTwentyColliders) {
