@@ -41,7 +41,8 @@ void ArsenalMarks::Marks(const LineOut& line) {
         const content::CoinBurstTrigger* t = s.trigger.get();
         if (s.seen || !t || !t->HasBurst()) continue;
         s.seen = true;
-        line(fmt::format("coin source {} bursts: {} coins", s.index, t->CoinCount()));
+        const int coins = t->CoinCount();
+        line(fmt::format("coin source {} bursts: {} coin{}", s.index, coins, coins == 1 ? "" : "s"));
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(ArsenalRunTest, WithEveryStatAtFiveTheTurretsAndTheCrushingBothKillAndCoi
 
     // The timeline saw the same: a line every tenth turret kill, each burst, and the coins at the end.
     int turretMarks = 0, bursts = 0, burstCoins = 0;
-    const std::regex burst("coin source [0-9]+ bursts: ([0-9]+) coins");
+    const std::regex burst("coin source [0-9]+ bursts: ([0-9]+) coins?");
     std::smatch m;
     for (const std::string& line : lines) {
         turretMarks += line.find("turret kills ") != std::string::npos;
