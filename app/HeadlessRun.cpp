@@ -18,6 +18,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/tasks/Dispatcher.h"
 #include "platform/motion/Motion.h"
 #include "platform/ui/Widgets.h"
 #include "ui/StartButton.h"
@@ -51,7 +52,15 @@ HeadlessRun::~HeadlessRun() { autopilot_.Detach(); }
 bool HeadlessRun::Step() {
     if (step_) return step_();
     engine::Runtime::Current().Frame(engine::FrameDriver::kHeadlessFrameTime);
+    SettleWorkers();
     return true;
+}
+
+void SettleWorkers() {
+    // Background work (the start-up fetch) lands in the frame after it finishes: waiting for it here makes
+    // that frame the same on every launch, so a seed repeats line for line.
+    constexpr std::chrono::milliseconds kMostWait{2000};
+    (void)engine::WorkerPool::Shared().WaitIdle(kMostWait);
 }
 
 bool HeadlessRun::Counts(int buildIndex) const {

@@ -69,6 +69,10 @@ private:
     FlowPilot flow_;
 };
 
+/// Waits (a bounded time) for the background jobs of the frame just run, so that their results reach the
+/// game in the same frame on every launch.
+void SettleWorkers();
+
 /// Seeds every random source a run draws from (the engine's and the shared shuffle), for --seed.
 void SeedRandomSources(std::uint64_t seed);
 

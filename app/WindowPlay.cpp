@@ -60,6 +60,7 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         if (engine::Application::isQuitting()) return false;
         w->MatchCameras();
         rt.Frame(engine::FrameDriver::kHeadlessFrameTime);
+        if (options.autopilot || screenshot) SettleWorkers();
         audio.Update();
         // Screenshot frames count from the load of the level being played (or of the scene asked for), not
         // from the loading scene's.

@@ -117,13 +117,25 @@ void WorkerPool::Work() {
             if (jobs_.empty()) return;  // stopping, and nothing left to run
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            ++running_;
         }
         try {
             job();
         } catch (...) {
             ReportJobError("Worker job failed: ");
         }
+        job = nullptr;  // its captures go before the pool counts as idle
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        idle_.notify_all();
     }
+}
+
+bool WorkerPool::WaitIdle(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, timeout, [this] { return jobs_.empty() && running_ == 0; });
 }
 
 WorkerPool& WorkerPool::Shared() {

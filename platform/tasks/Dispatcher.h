@@ -1,6 +1,7 @@
 #pragma once
 // Hand-over between threads: work posted to the main thread from anywhere, and a small worker pool.
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -37,6 +38,9 @@ public:
     /// Any thread. An exception from a job goes to the engine log.
     void Submit(std::function<void()> job);
     int threadCount() const { return static_cast<int>(threads_.size()); }
+    /// Waits until no job is queued or running, at most `timeout`; false when the pool was still busy.
+    /// Any thread but the pool's own.
+    bool WaitIdle(std::chrono::milliseconds timeout);
 
     /// The process-wide pool (joined at exit).
     static WorkerPool& Shared();
@@ -46,7 +50,9 @@ private:
     void Work();
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
+    int running_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

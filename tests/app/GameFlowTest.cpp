@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/HeadlessRun.h"
 #include "content/LevelTwo.h"
@@ -29,8 +32,10 @@ constexpr const char* kUpgrades[] = {"Engine", "Durability", "Shield", "GasTank"
 class GameFlowTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
+        // Per process: other checkouts may run the same test at the same time.
         dataDir = std::filesystem::path(testing::TempDir()) /
-                  ("flow-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("flow-" + std::to_string(::getpid()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         Launch();
@@ -125,6 +130,23 @@ TEST_F(GameFlowTest, ContinueAfterAWinResetsTheUpgradesOpensLevelTwoAndASecondLa
     ASSERT_TRUE(resumed) << out.str();
     EXPECT_EQ(resumed->level, content::kLevelTwoBuildIndex);
     EXPECT_EQ(Coins(), coins);
+}
+
+TEST_F(GameFlowTest, ASeedRepeatsTheWholeStartAndTheRunLineForLine) {
+    // The start-up fetch finishes on a worker thread; its frame must not depend on the machine's timing.
+    auto play = [&] {
+        Quit();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        app::SeedRandomSources(5);
+        out.str("");
+        Launch();
+        EXPECT_TRUE(run->PlayRun(600));
+        return std::regex_replace(out.str(), std::regex(R"([0-9.]+ s wall time)"), "");
+    };
+    const std::string first = play();
+    EXPECT_EQ(first, play());
+    EXPECT_NE(first.find("kill 1:"), std::string::npos) << first;
 }
 
 }  // namespace
