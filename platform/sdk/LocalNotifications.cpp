@@ -130,6 +130,7 @@ public:
             std::filesystem::rename(file_, aside, ec);
             Log::Warning("Notification schedule " + file_.string() + " was unreadable; moved to " + aside.string());
             Reset();
+            file_ = file;
         }
         return Save();
     }
