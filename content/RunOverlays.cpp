@@ -41,7 +41,7 @@ namespace {
 constexpr Vector2 kHeartsSize{240, 64};  // top right
 constexpr Vector2 kHeartsPosition{-40, -40};
 constexpr Vector2 kTopButtonSize{170, 60};  // a row under the hearts, from the right
-constexpr float kTopButtonY = -120;
+constexpr float kTopButtonY = -130;
 constexpr float kTopButtonStep = 190;
 constexpr Vector2 kPopupPanelSize{760, 460};
 constexpr Vector2 kCloseSize{72, 72};
@@ -55,8 +55,8 @@ constexpr float kHintKnobRadius = 100;     // the knob's circle, like a full pus
 constexpr float kHintCycleSeconds = 2.0f;  // of knob movement per cycle
 constexpr Vector2 kHintPanelSize{900, 110};
 constexpr Vector2 kHintPanelPosition{0, 230};  // above the screen's centre
-constexpr Vector2 kEndPointerSize{70, 70};      // under the route counter's finish flag
-constexpr Vector2 kEndPointerPosition{350, -110};
+constexpr Vector2 kEndPointerSize{70, 70};     // under the route counter's finish flag
+constexpr Vector2 kEndPointerPosition{350, -95};
 constexpr Vector2 kFpsSize{260, 40};  // top left, under the gas gauge
 constexpr Vector2 kFpsPosition{40, -110};
 constexpr Vector2 kNoticeSize{1100, 520};
@@ -84,7 +84,8 @@ void NoPointer(Transform* t) {
 }
 
 RectTransform* TopButton(const char* name, Transform* hud, int slot, const char* caption) {
-    RectTransform* rect = Rect(name, hud, {1, 1}, {1, 1}, kTopButtonSize, {-40 - kTopButtonStep * slot, kTopButtonY});
+    RectTransform* rect =
+        Rect(name, hud, {1, 1}, {1, 1}, kTopButtonSize, {-40 - kTopButtonStep * slot, kTopButtonY});
     AddCaptionedButton(rect, kButtonColor, caption, kSmallFont);
     rect->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->color = Color::black();
     return rect;
@@ -114,7 +115,8 @@ engine::Button* CloseButton(Transform* parent) {
     return button;
 }
 
-engine::Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 size, const char* text, int font) {
+engine::Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 size, const char* text,
+                    int font) {
     return AddText(Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position), text, font);
 }
 
@@ -123,11 +125,12 @@ SettingsOption* Toggle(const char* name, Transform* panel, float y, const char* 
     AddImage(rect, kToggleOn);
     rect->gameObject()->AddComponent<engine::Button>();
     // 0 caption (left of the toggle), 1 track, 2 knob.
-    engine::Text* label = AddText(Rect("Caption", rect->transform(), {0, 0.5f}, {1, 0.5f}, {280, 64}, {-30, 0}),
-                                  caption, kLabelFont);
+    engine::Text* label = AddText(
+        Rect("Caption", rect->transform(), {0, 0.5f}, {1, 0.5f}, {280, 64}, {-30, 0}), caption, kLabelFont);
     label->alignment = engine::TextAnchor::MiddleRight;
     label->raycastTarget = false;
-    AddImage(Rect("Track", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {kToggleSize.x - 20, 16}), kBackdropColor)
+    AddImage(Rect("Track", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {kToggleSize.x - 20, 16}),
+             kBackdropColor)
         ->raycastTarget = false;
     AddImage(Rect("Knob", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize, {60, 0}), Color::white())
         ->raycastTarget = false;
@@ -139,8 +142,8 @@ SettingsOption* Toggle(const char* name, Transform* panel, float y, const char* 
 
 /// The button's own snapshots, made once in the audio manager's mixer as copies of its normal and
 /// muted mixes (null when the manager has no mixer).
-std::shared_ptr<engine::AudioMixerSnapshot> ButtonSnapshot(const char* name,
-                                                           const std::shared_ptr<engine::AudioMixerSnapshot>& like) {
+std::shared_ptr<engine::AudioMixerSnapshot> ButtonSnapshot(
+    const char* name, const std::shared_ptr<engine::AudioMixerSnapshot>& like) {
     std::shared_ptr<engine::AudioMixerGroup> master = FindMixerGroup("Master");
     std::shared_ptr<engine::AudioMixer> mixer = master ? master->mixer() : nullptr;
     if (!mixer || !like) return nullptr;
@@ -159,14 +162,16 @@ UI::HeartManager* BuildHearts(Transform* hud) {
     AddImage(hearts, kBackdropColor);
     RectTransform* labels = Fill("Labels", hearts->transform());
     AddText(Rect("Count", labels->transform(), {0, 0.5f}, {0.5f, 0.5f}, {64, 64}, {32, 0}), "5", kLabelFont);
-    AddText(Rect("Timer", labels->transform(), {1, 0.5f}, {1, 0.5f}, {150, 64}, {-10, 0}), "FULL", kLabelFont);
+    AddText(Rect("Timer", labels->transform(), {1, 0.5f}, {1, 0.5f}, {150, 64}, {-10, 0}), "FULL",
+            kLabelFont);
     AddImage(Rect("Icon", hearts->transform(), {0, 0.5f}, {1, 0.5f}, {56, 56}, {-8, 0}), kHeartColor);
     return hearts->gameObject()->AddComponent<UI::HeartManager>();
 }
 
 RestartOverlays BuildRestart(Transform* hud) {
     RestartOverlays out;
-    out.restartButton = TopButton("RestartButton", hud, 0, "RESTART")->gameObject()->AddComponent<UI::ReloadButton>();
+    out.restartButton =
+        TopButton("RestartButton", hud, 0, "RESTART")->gameObject()->AddComponent<UI::ReloadButton>();
 
     // Leave popup. Panel: 0 title, 1 message, 2 heart icon, 3 try again, 4 close.
     RectTransform* panel = nullptr;
@@ -174,8 +179,9 @@ RestartOverlays BuildRestart(Transform* hud) {
     Label("Title", panel->transform(), {0, 150}, {700, 70}, "LEAVE THE LEVEL?", kTitleFont);
     Label("Message", panel->transform(), {0, 50}, {700, 60}, "Trying again costs one heart", kLabelFont);
     AddImage(Rect("Heart", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, -40}), kHeartColor);
-    AddCaptionedButton(Rect("TryAgain", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
-                       kActionColor, "TRY AGAIN", kLabelFont);
+    AddCaptionedButton(
+        Rect("TryAgain", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
+        kActionColor, "TRY AGAIN", kLabelFont);
     CloseButton(panel->transform());
     out.leaveScreen = leave->gameObject()->AddComponent<UI::LeaveScreen>();
 
@@ -186,12 +192,14 @@ RestartOverlays BuildRestart(Transform* hud) {
     RectTransform* info = Fill("Info", morePanel->transform());
     Label("Title", info->transform(), {0, 150}, {700, 70}, "OUT OF HEARTS", kTitleFont);
     Label("Timer", info->transform(), {0, 10}, {300, 60}, "30:00", kTitleFont);
-    RectTransform* countBox = Rect("CountBox", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 80});
+    RectTransform* countBox =
+        Rect("CountBox", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 80});
     AddImage(countBox, kHeartColor);
     AddText(Fill("Count", countBox->transform()), "0", kLabelFont);
     Label("Message", morePanel->transform(), {0, -60}, {700, 50}, "until the next heart", kSmallFont);
     Rect("Spare", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
-    RectTransform* refill = Rect("Refill", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160});
+    RectTransform* refill =
+        Rect("Refill", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160});
     AddCaptionedButton(refill, kActionColor, "REFILL", kLabelFont);
     RectTransform* coin = Rect("CoinPrice", refill->transform(), {1, 0.5f}, {0, 0.5f}, {120, 60}, {10, 0});
     AddText(Fill("Cost", coin->transform()), "0", kLabelFont);
@@ -203,7 +211,9 @@ RestartOverlays BuildRestart(Transform* hud) {
 
 SettingsOverlays BuildSettings(Transform* hud) {
     SettingsOverlays out;
-    out.button = TopButton("SettingsButton", hud, 1, "SETTINGS")->gameObject()->AddComponent<UI::Settings::SettingsButton>();
+    out.button = TopButton("SettingsButton", hud, 1, "SETTINGS")
+                     ->gameObject()
+                     ->AddComponent<UI::Settings::SettingsButton>();
 
     // Root: 0 spare, 1 panel (0 title, 1-3 toggles, 4 policy link), 2-4 spare, 5 close.
     RectTransform* panel = nullptr;
@@ -215,7 +225,8 @@ SettingsOverlays BuildSettings(Transform* hud) {
     out.music->music = true;
     out.vibration = Toggle("Vibration", panel->transform(), -100, "VIBRATION");
     out.vibration->vibration = true;
-    RectTransform* link = Rect("PrivacyPolicy", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -185});
+    RectTransform* link =
+        Rect("PrivacyPolicy", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -185});
     AddCaptionedButton(link, kBackdropColor, "PRIVACY POLICY", kSmallFont);
     out.policyLink = link->gameObject()->AddComponent<UI::LinkOpener>();
     out.policyLink->url = kPrivacyPolicyUrl;
@@ -252,19 +263,20 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
     RectTransform* pad = Fill("Pad", hint->transform());
     AddImage(pad, kHintColor);
     AddImage(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), kHintKnobColor);
-    AddText(Rect("Caption", hint->transform(), {0.5f, 1}, {0.5f, 0}, {900, 60}, {0, 20}), "STEER WITH THE JOYSTICK",
-            kTitleFont);
+    AddText(Rect("Caption", hint->transform(), {0.5f, 1}, {0.5f, 0}, {900, 60}, {0, 20}),
+            "STEER WITH THE JOYSTICK", kTitleFont);
     for (const char* name : {"MovementMask", "ObjectiveMask"}) {
-        engine::Image* mask =
-            AddImage(Rect(name, panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintPanelSize, kHintPanelPosition), kHintColor);
+        engine::Image* mask = AddImage(
+            Rect(name, panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintPanelSize, kHintPanelPosition),
+            kHintColor);
         mask->type = engine::ImageType::Filled;
         mask->fillMethod = engine::FillMethod::Horizontal;
         mask->set_fillAmount(0.0f);
     }
-    RectTransform* pointer = Rect("EndPointer", panel->transform(), {0.5f, 1}, {0.5f, 0.5f}, kEndPointerSize,
-                                  kEndPointerPosition);
+    RectTransform* pointer =
+        Rect("EndPointer", panel->transform(), {0.5f, 1}, {0.5f, 0.5f}, kEndPointerSize, kEndPointerPosition);
     AddImage(pointer, kPointerColor);
-    AddText(Rect("Caption", pointer->transform(), {0.5f, 0}, {0.5f, 1}, {900, 60}, {-350, -260}),
+    AddText(Rect("Caption", pointer->transform(), {0.5f, 0}, {0.5f, 1}, {900, 60}, {-350, -275}),
             "DRIVE TO THE FINISH", kTitleFont);
     pointer->gameObject()->SetActive(false);
     NoPointer(root->transform());
@@ -290,6 +302,11 @@ RunOverlays BuildRunOverlays(Transform* hud, bool showFps) {
     out.mutePause = BuildMuteAndPause(hud);
     out.restart = BuildRestart(hud);
     out.settings = BuildSettings(hud);
+    // Every popup over every button, whichever builder made which.
+    for (engine::Component* popup : {static_cast<engine::Component*>(out.restart.leaveScreen),
+                                     static_cast<engine::Component*>(out.restart.outOfHearts),
+                                     static_cast<engine::Component*>(out.settings.panel)})
+        popup->transform()->SetSiblingIndex(hud->childCount() - 1);
     return out;
 }
 
@@ -302,18 +319,26 @@ StartupServices BuildStartupServices() {
     canvas->pixelSize = {1920, 1080};
     canvas->sortingOrder = kStartupCanvasOrder;
 
-    // Notice: 0 title, 1 text, 2-4 spare, 5 accept.
-    RectTransform* notice = Rect("PrivacyNotice", out.canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kNoticeSize);
+    // Notice: 0 title, 1 text, 2 policy link, 3-4 spare, 5 accept.
+    RectTransform* notice =
+        Rect("PrivacyNotice", out.canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kNoticeSize);
     AddImage(notice, kPanelColor);
     Label("Title", notice->transform(), {0, 170}, {1000, 70}, "PRIVACY", kTitleFont);
-    Label("Text", notice->transform(), {0, 40}, {1000, 140},
-          "By playing you accept our privacy policy (Settings > Privacy Policy).", kLabelFont);
-    for (int i = 2; i <= 4; ++i) Rect("Spare", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
-    AddCaptionedButton(Rect("Accept", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160}),
-                       kActionColor, "ACCEPT", kLabelFont);
+    Label("Text", notice->transform(), {0, 60}, {1000, 120},
+          "By playing you accept our privacy policy (also under Settings).", kLabelFont);
+    RectTransform* link =
+        Rect("PrivacyPolicy", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -40});
+    AddCaptionedButton(link, kBackdropColor, "PRIVACY POLICY", kSmallFont);
+    out.policyLink = link->gameObject()->AddComponent<UI::LinkOpener>();
+    out.policyLink->url = kPrivacyPolicyUrl;
+    for (int i = 3; i <= 4; ++i) Rect("Spare", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    AddCaptionedButton(
+        Rect("Accept", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160}), kActionColor,
+        "ACCEPT", kLabelFont);
     out.privacyNotice = notice->gameObject()->AddComponent<UI::PrivacyPolicyPanel>();
 
-    out.notifications = GameObject::Create("NotificationManager")->AddComponent<Managers::NotificationManager>();
+    out.notifications =
+        GameObject::Create("NotificationManager")->AddComponent<Managers::NotificationManager>();
     return out;
 }
 

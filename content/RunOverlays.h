@@ -37,7 +37,7 @@ UI::HeartManager* BuildHearts(engine::Transform* hud);
 
 struct RestartOverlays {
     UI::ReloadButton* restartButton = nullptr;
-    UI::LeaveScreen* leaveScreen = nullptr;    // opened by the restart button
+    UI::LeaveScreen* leaveScreen = nullptr;   // opened by the restart button
     UI::GetMoreHeart* outOfHearts = nullptr;  // opened when a try finds no heart
 };
 /// The restart button and, drawn over everything built so far, the leave popup and the out-of-hearts
@@ -83,6 +83,7 @@ RunOverlays BuildRunOverlays(engine::Transform* hud, bool showFps);
 struct StartupServices {
     engine::GameObject* canvas = nullptr;  // a screen canvas of its own, drawn over the scene's others
     UI::PrivacyPolicyPanel* privacyNotice = nullptr;
+    UI::LinkOpener* policyLink = nullptr;  // on the notice, opens kPrivacyPolicyUrl
     Managers::NotificationManager* notifications = nullptr;
 };
 /// The privacy notice (gone 0.6 s after the scene starts) and the notification manager, for the scene

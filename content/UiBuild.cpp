@@ -40,7 +40,8 @@ engine::Text* AddText(RectTransform* rect, const char* text, int fontSize) {
     return label;
 }
 
-engine::Button* AddCaptionedButton(RectTransform* rect, engine::Color color, const char* caption, int fontSize) {
+engine::Button* AddCaptionedButton(RectTransform* rect, engine::Color color, const char* caption,
+                                   int fontSize) {
     AddImage(rect, color);
     auto* button = rect->gameObject()->AddComponent<engine::Button>();
     engine::Text* label = AddText(Fill("Caption", rect->transform()), caption, fontSize);

@@ -12,8 +12,8 @@ namespace content::ui {
 inline constexpr int kUiLayer = 5;
 
 /// A rectangle of `size` anchored at `anchor` of the parent (fractions), its `pivot` at `position`.
-engine::RectTransform* Rect(const char* name, engine::Transform* parent, engine::Vector2 anchor, engine::Vector2 pivot,
-                            engine::Vector2 size, engine::Vector2 position = {});
+engine::RectTransform* Rect(const char* name, engine::Transform* parent, engine::Vector2 anchor,
+                            engine::Vector2 pivot, engine::Vector2 size, engine::Vector2 position = {});
 /// Stretched over the parent's whole rectangle.
 engine::RectTransform* Fill(const char* name, engine::Transform* parent);
 engine::Image* AddImage(engine::RectTransform* rect, engine::Color color);

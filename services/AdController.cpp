@@ -7,7 +7,9 @@
 
 using engine::Preferences;
 
-void AdController::Start() { Invoke("CheckAdCondition", kCheckDelaySeconds, [this] { CheckAdCondition(); }); }
+void AdController::Start() {
+    Invoke("CheckAdCondition", kCheckDelaySeconds, [this] { CheckAdCondition(); });
+}
 
 void AdController::CheckAdCondition() {
     if (Preferences::HasKey(kJustOpenedKey)) {
@@ -16,7 +18,8 @@ void AdController::CheckAdCondition() {
     }
     const engine::Scene* active = engine::SceneManager::GetActiveScene();
     _sceneIndex = active ? active->buildIndex() : 0;
-    if (_sceneIndex >= kFirstAdScene) Invoke("CacheComponents", kShowDelaySeconds, [this] { CacheComponents(); });
+    if (_sceneIndex >= kFirstAdScene)
+        Invoke("CacheComponents", kShowDelaySeconds, [this] { CacheComponents(); });
 }
 
 void AdController::CacheComponents() {

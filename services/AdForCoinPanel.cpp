@@ -5,7 +5,9 @@
 #include "ui/Layout.h"
 #include "ui/PopupMotion.h"
 
-void AdForCoinPanel::Start() { PopulateObjects(); }
+void AdForCoinPanel::Start() {
+    PopulateObjects();
+}
 
 void AdForCoinPanel::PopulateObjects() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
@@ -25,7 +27,9 @@ void AdForCoinPanel::ONOpenAdCoinReward() {
     _coinCount += _adCoinReward;
 }
 
-void AdForCoinPanel::ShowAds() { _isAdClicked = true; }
+void AdForCoinPanel::ShowAds() {
+    _isAdClicked = true;
+}
 
 void AdForCoinPanel::ONRewardedAdShown() {
     if (!_isAdClicked) return;
@@ -33,7 +37,9 @@ void AdForCoinPanel::ONRewardedAdShown() {
     PanelScaleRoutine(false);
 }
 
-void AdForCoinPanel::CloseIt() { PanelScaleRoutine(false); }
+void AdForCoinPanel::CloseIt() {
+    PanelScaleRoutine(false);
+}
 
 void AdForCoinPanel::AlphaRoutine(bool isOpening) {
     engine::CanvasGroup* group = _canvasGroup.get();
@@ -46,15 +52,16 @@ void AdForCoinPanel::AlphaRoutine(bool isOpening) {
 void AdForCoinPanel::PanelScaleRoutine(bool scaleUp) {
     engine::RectTransform* panel = _panel.get();
     if (!panel) return;
-    StartCoroutine(UI::PopupScale(panel->transform(), scaleUp, kScaleDelaySeconds, kScaleSeconds, [this, scaleUp] {
-        if (scaleUp) {
-            StartCoroutine(UI::AfterSeconds(kCloseButtonDelaySeconds, [this] {
-                if (engine::Button* close = _closeButton.get()) close->gameObject()->SetActive(true);
-                _isOpening = false;
-            }));
-            return;
-        }
-        AlphaRoutine(false);
-        if (engine::Button* close = _closeButton.get()) close->gameObject()->SetActive(false);
-    }));
+    StartCoroutine(
+        UI::PopupScale(panel->transform(), scaleUp, kScaleDelaySeconds, kScaleSeconds, [this, scaleUp] {
+            if (scaleUp) {
+                StartCoroutine(UI::AfterSeconds(kCloseButtonDelaySeconds, [this] {
+                    if (engine::Button* close = _closeButton.get()) close->gameObject()->SetActive(true);
+                    _isOpening = false;
+                }));
+                return;
+            }
+            AlphaRoutine(false);
+            if (engine::Button* close = _closeButton.get()) close->gameObject()->SetActive(false);
+        }));
 }

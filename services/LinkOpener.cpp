@@ -21,6 +21,8 @@ void LinkOpener::OpenLink() {
     engine::Application::OpenURL(url);
 }
 
-void LinkOpener::ResetLinkOpening() { _linkIsOpening = false; }
+void LinkOpener::ResetLinkOpening() {
+    _linkIsOpening = false;
+}
 
 }  // namespace UI

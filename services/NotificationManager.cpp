@@ -80,7 +80,9 @@ void NotificationManager::GameNotification() {
 
 // The routines below are kept for offers the game does not make; nothing calls them.
 
-void NotificationManager::ONShootingRangeMoneyCount(int) { FortuneWheelNotification(); }
+void NotificationManager::ONShootingRangeMoneyCount(int) {
+    FortuneWheelNotification();
+}
 
 void NotificationManager::FortuneWheelNotification() {
     if (Preferences::HasKey("FortuneWheelNotificationSent")) {
@@ -89,21 +91,23 @@ void NotificationManager::FortuneWheelNotification() {
         Preferences::DeleteKey("FortuneWheelId");
         LocalNotifications::CancelNotification(previous);
     }
-    const NotificationChannel channel{"FortuneWheel_channel_id", "FortuneWheel Channel", "FortuneWheel notifications",
-                                      Importance::High};
+    const NotificationChannel channel{"FortuneWheel_channel_id", "FortuneWheel Channel",
+                                      "FortuneWheel notifications", Importance::High};
     LocalNotifications::RegisterNotificationChannel(channel);
     const int id = LocalNotifications::SendNotification(
-        OneShot("Your free daily spin is waiting: come and spin the wheel!", "wheel_icon_large", 24), channel.id);
+        OneShot("Your free daily spin is waiting: come and spin the wheel!", "wheel_icon_large", 24),
+        channel.id);
     Preferences::SetInt("FortuneWheelId", id);
     Preferences::SetInt("FortuneWheelNotificationSent", 1);
 }
 
 void NotificationManager::SkinNotification() {
     if (Preferences::HasKey("SkinNotificationSent")) return;
-    const NotificationChannel channel{"skin_channel_id", "Skin Channel", "Skin notifications", Importance::High};
+    const NotificationChannel channel{"skin_channel_id", "Skin Channel", "Skin notifications",
+                                      Importance::High};
     LocalNotifications::RegisterNotificationChannel(channel);
-    LocalNotifications::SendNotification(OneShot("A new skin is unlocked: come and try it on!", "skin_icon_large", 36),
-                                         channel.id);
+    LocalNotifications::SendNotification(
+        OneShot("A new skin is unlocked: come and try it on!", "skin_icon_large", 36), channel.id);
     Preferences::SetInt("SkinNotificationSent", 1);
 }
 
@@ -113,8 +117,9 @@ void NotificationManager::MoneyNotification() {
 }
 
 void NotificationManager::CompetitionNotification() {
-    SendChecked({"Competition_channel_id", "Competition Channel", "Competition notifications", Importance::High},
-                OneShot("A new competition has started: join in now!", "zombie_icon_large", 28));
+    SendChecked(
+        {"Competition_channel_id", "Competition Channel", "Competition notifications", Importance::High},
+        OneShot("A new competition has started: join in now!", "zombie_icon_large", 28));
 }
 
 }  // namespace Managers

@@ -11,7 +11,8 @@ namespace UI {
 
 void PrivacyPolicyPanel::Start() {
     _acceptButton = ComponentAt<engine::Button>(transform(), {5});
-    if (engine::Button* b = _acceptButton.get()) b->onClick.AddListener<&PrivacyPolicyPanel::ClosePanel>(this);
+    if (engine::Button* b = _acceptButton.get())
+        b->onClick.AddListener<&PrivacyPolicyPanel::ClosePanel>(this);
     Invoke("InitPolicyCheck", kCheckDelaySeconds, [this] { InitPolicyCheck(); });
 }
 
@@ -28,7 +29,8 @@ void PrivacyPolicyPanel::QuickStartDelay() {
 void PrivacyPolicyPanel::ClosePanel() {
     engine::Preferences::SetInt(kAcceptedKey, 1);
     Managers::AudioManager::Instance()->PlayButtonClick();
-    if (engine::Button* b = _acceptButton.get()) b->onClick.RemoveListener<&PrivacyPolicyPanel::ClosePanel>(this);
+    if (engine::Button* b = _acceptButton.get())
+        b->onClick.RemoveListener<&PrivacyPolicyPanel::ClosePanel>(this);
     Managers::EventManager::Instance()->OnONPrivacyPolicyAccepted();
     engine::Motion::Create(engine::Vector3::one(), engine::Vector3::zero(), kShrinkSeconds)
         .WithEase(engine::Ease::InBack)

@@ -6,7 +6,9 @@
 namespace UI {
 
 namespace {
-long long WholeSeconds(double seconds) { return static_cast<long long>(std::floor(std::fabs(seconds))); }
+long long WholeSeconds(double seconds) {
+    return static_cast<long long>(std::floor(std::fabs(seconds)));
+}
 }  // namespace
 
 std::string MinutesSeconds(double seconds) {

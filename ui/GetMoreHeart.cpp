@@ -94,10 +94,13 @@ void GetMoreHeart::PanelScaleRoutine(bool scaleUp) {
     auto eachStep = [this, scaleUp] {
         if (scaleUp) _canCountDown = true;
     };
-    StartCoroutine(PopupScale(panel->transform(), scaleUp, kScaleDelaySeconds, kScaleSeconds, done, eachStep));
+    StartCoroutine(
+        PopupScale(panel->transform(), scaleUp, kScaleDelaySeconds, kScaleSeconds, done, eachStep));
 }
 
-void GetMoreHeart::CloseIt() { PanelScaleRoutine(false); }
+void GetMoreHeart::CloseIt() {
+    PanelScaleRoutine(false);
+}
 
 void GetMoreHeart::RefillHearts() {
     if (_hasEnoughGold)

@@ -21,8 +21,12 @@ void HandController::Update() {
     transform()->set_position({p.x, p.y, 0.0f});
 }
 
-void HandController::ONGridCellClicked(bool, bool, int, Vector3) { OnPointerClick(); }
-void HandController::ONPlayerSoldierSelected(int) { OnPointerClick(); }
+void HandController::ONGridCellClicked(bool, bool, int, Vector3) {
+    OnPointerClick();
+}
+void HandController::ONPlayerSoldierSelected(int) {
+    OnPointerClick();
+}
 
 void HandController::OnPointerClick() {
     if (!_isClicking) StartCoroutine(HandClickRoutine(kClickSeconds));

@@ -12,7 +12,8 @@ using engine::Vector3;
 
 void LeaveScreen::Start() {
     PopulateObjects();
-    Managers::EventManager::Instance()->ONReloadButtonPressed.Subscribe<&LeaveScreen::ONReloadButtonPressed>(this);
+    Managers::EventManager::Instance()->ONReloadButtonPressed.Subscribe<&LeaveScreen::ONReloadButtonPressed>(
+        this);
 }
 
 void LeaveScreen::PopulateObjects() {
@@ -25,7 +26,9 @@ void LeaveScreen::PopulateObjects() {
     if (engine::Button* b = _tryAgainButton.get()) b->onClick.AddListener<&LeaveScreen::ReloadLevel>(this);
 }
 
-void LeaveScreen::ONReloadButtonPressed() { AlphaRoutine(true); }
+void LeaveScreen::ONReloadButtonPressed() {
+    AlphaRoutine(true);
+}
 
 void LeaveScreen::AlphaRoutine(bool isOpening) {
     engine::CanvasGroup* group = _canvasGroup.get();
@@ -38,20 +41,21 @@ void LeaveScreen::AlphaRoutine(bool isOpening) {
 void LeaveScreen::PanelScaleRoutine(bool scaleUp) {
     engine::RectTransform* panel = _failPanel.get();
     if (!panel) return;
-    StartCoroutine(PopupScale(panel->transform(), scaleUp, kScaleDelaySeconds, kScaleSeconds, [this, scaleUp] {
-        engine::GameObject* close = _closeButton ? _closeButton->gameObject() : nullptr;
-        if (scaleUp) {
-            StartCoroutine(AfterSeconds(kCloseButtonDelaySeconds, [this] {
-                if (engine::RectTransform* r = _closeButtonRect.get()) {
-                    r->transform()->set_localScale(Vector3::one());  // back from its pressed look
-                    r->gameObject()->SetActive(true);
-                }
-            }));
-            return;
-        }
-        AlphaRoutine(false);
-        if (close) close->SetActive(false);
-    }));
+    StartCoroutine(
+        PopupScale(panel->transform(), scaleUp, kScaleDelaySeconds, kScaleSeconds, [this, scaleUp] {
+            engine::GameObject* close = _closeButton ? _closeButton->gameObject() : nullptr;
+            if (scaleUp) {
+                StartCoroutine(AfterSeconds(kCloseButtonDelaySeconds, [this] {
+                    if (engine::RectTransform* r = _closeButtonRect.get()) {
+                        r->transform()->set_localScale(Vector3::one());  // back from its pressed look
+                        r->gameObject()->SetActive(true);
+                    }
+                }));
+                return;
+            }
+            AlphaRoutine(false);
+            if (close) close->SetActive(false);
+        }));
 }
 
 void LeaveScreen::CloseIt() {

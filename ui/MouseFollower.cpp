@@ -4,7 +4,9 @@
 
 namespace UI {
 
-void MouseFollower::Start() { _rect = GetComponent<engine::RectTransform>(); }
+void MouseFollower::Start() {
+    _rect = GetComponent<engine::RectTransform>();
+}
 
 void MouseFollower::Update() {
     const engine::EventSystem& events = engine::EventSystem::Current();

@@ -16,7 +16,9 @@ namespace UI {
 
 using engine::Vector3;
 
-void MoveCounter::Start() { CacheComponents(); }
+void MoveCounter::Start() {
+    CacheComponents();
+}
 
 void MoveCounter::CacheComponents() {
     _moveCountLabel = ComponentAt<engine::Text>(transform(), {0});
@@ -55,7 +57,9 @@ void MoveCounter::ONAddMoves(int amount) {
     ShowCount();
 }
 
-void MoveCounter::ONLevelComplete() { ResourceManager::Instance()->SetRewardAmount(_moveCount * kCoinsPerMove); }
+void MoveCounter::ONLevelComplete() {
+    ResourceManager::Instance()->SetRewardAmount(_moveCount * kCoinsPerMove);
+}
 
 void MoveCounter::SetRewardCoinCount(int) {
     ShowCount();

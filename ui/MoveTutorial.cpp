@@ -30,7 +30,8 @@ engine::MotionHandle Fill(const engine::Object* owner, Image* mask, float delay)
 void MoveTutorial::Start() {
     handle = UI::ComponentAt<engine::RectTransform>(transform(), {0, 0, 0});
     PutKnob(Vector2::zero());
-    Managers::EventManager::Instance()->OnCloseMoveTutorial.Subscribe<&MoveTutorial::OnCloseMoveTutorial>(this);
+    Managers::EventManager::Instance()->OnCloseMoveTutorial.Subscribe<&MoveTutorial::OnCloseMoveTutorial>(
+        this);
     if (!engine::SaveStore::Load(kActiveKey, true)) {
         if (engine::Transform* root = transform()->parent()) root->gameObject()->SetActive(false);
         return;
@@ -105,7 +106,8 @@ engine::Task<> MoveTutorial::OpenObjectiveTutorial() {
     co_await Tasks::Delay(kPointerDelayMs);
     if (engine::GameObject* pointer = _endPointer.get()) pointer->SetActive(true);
     for (int i = 0; i < kPointerFlips; ++i) {
-        if (engine::GameObject* pointer = _endPointer.get()) pointer->SetActive(!pointer->activeInHierarchy());
+        if (engine::GameObject* pointer = _endPointer.get())
+            pointer->SetActive(!pointer->activeInHierarchy());
         co_await Tasks::Delay(kPointerFlipMs);
     }
     co_await Tasks::Delay(kObjectiveHoldMs);

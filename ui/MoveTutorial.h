@@ -17,7 +17,7 @@ public:
     static constexpr const char* kActiveKey = "MoveTutorialActive";
     static constexpr float kFillSeconds = 0.35f;
     static constexpr float kMovementFillDelaySeconds = 0.5f;
-    static constexpr int kHintDelayMs = 300;         // after the movement panel has filled
+    static constexpr int kHintDelayMs = 300;          // after the movement panel has filled
     static constexpr float kCycleRestSeconds = 0.5f;  // between knob cycles
     static constexpr int kPointerDelayMs = 200;
     static constexpr int kPointerFlips = 10;

@@ -16,7 +16,8 @@ void MuteButton::Start() {
 void MuteButton::MuteSound() {
     _isMuted = !_isMuted;
     if (engine::Image* image = _image.get()) image->color = _isMuted ? _onColor : _offColor;
-    if (const auto& target = _isMuted ? mutedSnapshot : normalSnapshot) target->TransitionTo(kTransitionSeconds);
+    if (const auto& target = _isMuted ? mutedSnapshot : normalSnapshot)
+        target->TransitionTo(kTransitionSeconds);
     Managers::AudioManager::Instance()->PlayButtonClick();
 }
 

@@ -10,7 +10,8 @@ using engine::Time;
 using engine::Vector3;
 using engine::WaitForSeconds;
 
-engine::Routine PopupFade(engine::CanvasGroup* group, bool isOpening, float seconds, std::function<void()> done) {
+engine::Routine PopupFade(engine::CanvasGroup* group, bool isOpening, float seconds,
+                          std::function<void()> done) {
     for (float t = 0.0f; t <= seconds; t += Time::deltaTime()) {
         const float a = Easings::QuadEaseOut(t, 0.0f, 1.0f, seconds);
         group->set_alpha(isOpening ? a : 1.0f - a);
@@ -27,8 +28,9 @@ engine::Routine PopupScale(engine::Transform* panel, bool scaleUp, float delay, 
     co_await WaitForSeconds{delay};
     for (float t = 0.0f; t <= seconds; t += Time::deltaTime()) {
         const float p = t / seconds;
-        const float s = scaleUp ? kPopupRestScale * Easings::easeOutBack(0.0f, 1.0f, p, kPopupOvershoot)
-                                : kPopupRestScale - kPopupRestScale * Easings::easeInBack(0.0f, 1.0f, p, kPopupOvershoot);
+        const float s =
+            scaleUp ? kPopupRestScale * Easings::easeOutBack(0.0f, 1.0f, p, kPopupOvershoot)
+                    : kPopupRestScale - kPopupRestScale * Easings::easeInBack(0.0f, 1.0f, p, kPopupOvershoot);
         panel->set_localScale(Vector3{s, s, s});
         if (eachStep) eachStep();
         co_await NextFrame{};

@@ -11,13 +11,14 @@
 
 namespace UI {
 
-inline constexpr float kPopupRestScale = 0.9f;   // an open popup's panel scale, not 1
-inline constexpr float kPopupOvershoot = 1.5f;   // of the back eases
+inline constexpr float kPopupRestScale = 0.9f;  // an open popup's panel scale, not 1
+inline constexpr float kPopupOvershoot = 1.5f;  // of the back eases
 
 /// Alpha by the quadratic ease-out over `seconds` (0 to 1 opening, 1 to 0 closing), one step a frame
 /// while the elapsed time is at most `seconds`; then the group's end state (opening: alpha 1,
 /// interactable, blocking raycasts; closing: alpha 0, neither), then `done`.
-engine::Routine PopupFade(engine::CanvasGroup* group, bool isOpening, float seconds, std::function<void()> done = {});
+engine::Routine PopupFade(engine::CanvasGroup* group, bool isOpening, float seconds,
+                          std::function<void()> done = {});
 
 /// After `delay`, the panel's uniform scale each frame while the elapsed time is at most `seconds`:
 /// 0.9 x back ease-out scaling up, 0.9 - 0.9 x back ease-in scaling down (overshoot 1.5); `eachStep`

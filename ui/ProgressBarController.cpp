@@ -8,7 +8,9 @@ namespace UI {
 
 using engine::Time;
 
-void ProgressBarController::Start() { CacheComponents(); }
+void ProgressBarController::Start() {
+    CacheComponents();
+}
 
 void ProgressBarController::CacheComponents() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
@@ -27,7 +29,8 @@ void ProgressBarController::ShowProgressBar(bool isActive) {
 engine::Routine ProgressBarController::BarRoutine(float target) {
     const float current = _progressbar->value();
     for (float t = 0.0f; t <= kValueSeconds; t += Time::deltaTime()) {
-        _progressbar->set_value(current + (target - current) * engine::Mathf::Clamp01(Easings::QuadEaseOut(t, 0, 1, kValueSeconds)));
+        _progressbar->set_value(current + (target - current) * engine::Mathf::Clamp01(Easings::QuadEaseOut(
+                                                                   t, 0, 1, kValueSeconds)));
         co_await engine::NextFrame{};
     }
     _progressbar->set_value(target);

@@ -9,6 +9,8 @@ void ReloadButton::Start() {
     if (engine::Button* b = _thisButton.get()) b->onClick.AddListener<&ReloadButton::OpenIt>(this);
 }
 
-void ReloadButton::OpenIt() { Managers::EventManager::Instance()->OnONReloadButtonPressed(); }
+void ReloadButton::OpenIt() {
+    Managers::EventManager::Instance()->OnONReloadButtonPressed();
+}
 
 }  // namespace UI

@@ -9,6 +9,8 @@ void SettingsButton::Start() {
     if (engine::Button* b = _thisButton.get()) b->onClick.AddListener<&SettingsButton::OpenIt>(this);
 }
 
-void SettingsButton::OpenIt() { Managers::EventManager::Instance()->OnONSettingsButtonPressed(); }
+void SettingsButton::OpenIt() {
+    Managers::EventManager::Instance()->OnONSettingsButtonPressed();
+}
 
 }  // namespace UI::Settings

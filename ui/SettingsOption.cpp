@@ -21,7 +21,8 @@ void SettingsOption::Start() {
     if (engine::Button* b = _thisButton.get()) b->onClick.AddListener<&SettingsOption::OnClick>(this);
     _buttonImage = GetComponent<engine::Image>();
     _handle = UI::ComponentAt<engine::RectTransform>(transform(), {2});
-    if (engine::RectTransform* knob = _handle.get()) _handleCurrentPosition = knob->transform()->localPosition();
+    if (engine::RectTransform* knob = _handle.get())
+        _handleCurrentPosition = knob->transform()->localPosition();
 
     bool hasFlag = true;
     if (sound) {
@@ -73,7 +74,8 @@ void SettingsOption::OnClick() {
 }
 
 engine::Routine SettingsOption::HandleMovementRoutine(bool isOff) {
-    if (engine::RectTransform* knob = _handle.get()) _handleCurrentPosition = knob->transform()->localPosition();
+    if (engine::RectTransform* knob = _handle.get())
+        _handleCurrentPosition = knob->transform()->localPosition();
     float elapsed = 0.0f;
     while (elapsed <= kSlideSeconds) {
         const float p = elapsed / kSlideSeconds;

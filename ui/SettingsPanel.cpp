@@ -16,8 +16,8 @@ using engine::Vector3;
 
 void SettingsPanel::Start() {
     CacheComponents();
-    Managers::EventManager::Instance()->ONSettingsButtonPressed.Subscribe<&SettingsPanel::ONSettingsButtonPressed>(
-        this);
+    Managers::EventManager::Instance()
+        ->ONSettingsButtonPressed.Subscribe<&SettingsPanel::ONSettingsButtonPressed>(this);
 }
 
 void SettingsPanel::CacheComponents() {
@@ -28,7 +28,9 @@ void SettingsPanel::CacheComponents() {
     if (engine::Button* b = _closeButton.get()) b->onClick.AddListener<&SettingsPanel::CloseIt>(this);
 }
 
-void SettingsPanel::ONSettingsButtonPressed() { OpenPanel(); }
+void SettingsPanel::ONSettingsButtonPressed() {
+    OpenPanel();
+}
 
 void SettingsPanel::OpenPanel() {
     Managers::EventManager::Instance()->OnONSettingsPanelOpened(true);
@@ -49,7 +51,8 @@ void SettingsPanel::AlphaRoutine(bool isOpening) {
 void SettingsPanel::PanelScaleRoutine(bool scaleUp) {
     if (engine::RectTransform* panel = _panelRect.get()) {
         // Back ease-out both ways: closing, the panel passes below zero before it settles there.
-        Motion::Create(scaleUp ? _deActiveScale : _activeScale, scaleUp ? _activeScale : _deActiveScale, kScaleSeconds)
+        Motion::Create(scaleUp ? _deActiveScale : _activeScale, scaleUp ? _activeScale : _deActiveScale,
+                       kScaleSeconds)
             .WithEase(Ease::OutBack)
             .WithDelay(scaleUp ? kScaleDelaySeconds : 0.0f)
             .BindToLocalScale(panel->transform());
@@ -70,7 +73,8 @@ void SettingsPanel::CloseIt() {
     Managers::EventManager::Instance()->OnONSettingsPanelOpened(false);
     PanelScaleRoutine(false);
     if (engine::RectTransform* rect = _closeButtonRect.get()) {
-        rect->transform()->set_localScale(Vector3{kClosePressedScale, kClosePressedScale, kClosePressedScale});
+        rect->transform()->set_localScale(
+            Vector3{kClosePressedScale, kClosePressedScale, kClosePressedScale});
         StartCoroutine(ButtonScaleRoutine(rect));
     }
 }

@@ -9,9 +9,9 @@ namespace UI {
 
 class SignHandMovement final : public engine::Component {
 public:
-    static constexpr float kDrop = 24.0f;          // anchored-position units
-    static constexpr float kPassSeconds = 0.5f;    // one way
-    static constexpr int kPasses = 10;             // down, up, down, ... ending where it began
+    static constexpr float kDrop = 24.0f;        // anchored-position units
+    static constexpr float kPassSeconds = 0.5f;  // one way
+    static constexpr int kPasses = 10;           // down, up, down, ... ending where it began
 
 protected:
     void OnEnable() override;

@@ -43,6 +43,8 @@ void TimeController::TimerCountDown() {
     hub->OnONLevelEnd(false);
 }
 
-void TimeController::ONLevelEnd(bool) { _canCountDown = false; }
+void TimeController::ONLevelEnd(bool) {
+    _canCountDown = false;
+}
 
 }  // namespace UI

@@ -10,12 +10,14 @@ namespace {
 std::mutex g_openerMutex;
 Application::UrlOpener g_opener;
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // A browser hand-off must never see a local file, a script scheme or characters that could split a
 // command line further down the chain.
 bool IsWebAddress(std::string_view url) {
-    const std::string_view rest = StartsWith(url, "https://") ? url.substr(8)
+    const std::string_view rest = StartsWith(url, "https://")  ? url.substr(8)
                                   : StartsWith(url, "http://") ? url.substr(7)
                                                                : std::string_view{};
     if (rest.empty() || rest.front() == '/') return false;

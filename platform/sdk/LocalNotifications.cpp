@@ -21,7 +21,9 @@ using nlohmann::json;
 constexpr float kPollSeconds = 1.0f;  // real seconds between checks for due notifications
 constexpr int kFormatVersion = 1;
 
-const char* StatusName(NotificationStatus s) { return s == NotificationStatus::Delivered ? "delivered" : "scheduled"; }
+const char* StatusName(NotificationStatus s) {
+    return s == NotificationStatus::Delivered ? "delivered" : "scheduled";
+}
 
 detail::DesktopUrgency UrgencyOf(Importance i) {
     if (i == Importance::High) return detail::DesktopUrgency::Critical;
@@ -103,13 +105,15 @@ public:
         for (Entry& e : entries_) {
             if (e.status != NotificationStatus::Scheduled || e.notification.fireTime > now) continue;
             const NotificationChannel* channel = FindChannel(e.channelId);
-            shown.emplace_back(e.notification, channel ? *channel : NotificationChannel{e.channelId, {}, {}, {}});
+            shown.emplace_back(e.notification,
+                               channel ? *channel : NotificationChannel{e.channelId, {}, {}, {}});
             e.lastShown = now;
             const double every = e.notification.repeatIntervalSeconds;
             if (every > 0) {
                 // Missed showings while the game was closed collapse into this one.
                 const double behind = now.TotalSecondsSince(e.notification.fireTime);
-                e.notification.fireTime = e.notification.fireTime.AddSeconds((std::floor(behind / every) + 1) * every);
+                e.notification.fireTime =
+                    e.notification.fireTime.AddSeconds((std::floor(behind / every) + 1) * every);
             } else {
                 e.status = NotificationStatus::Delivered;
             }
@@ -128,7 +132,8 @@ public:
         if (std::filesystem::exists(file_, ec) && !Load()) {
             const std::filesystem::path aside = file_.string() + ".unreadable";
             std::filesystem::rename(file_, aside, ec);
-            Log::Warning("Notification schedule " + file_.string() + " was unreadable; moved to " + aside.string());
+            Log::Warning("Notification schedule " + file_.string() + " was unreadable; moved to " +
+                         aside.string());
             Reset();
             file_ = file;
         }
@@ -175,7 +180,10 @@ private:
             if (e.lastShown) n["lastShown"] = e.lastShown->ToIso8601();
             notifications.push_back(std::move(n));
         }
-        return {{"version", kFormatVersion}, {"nextId", nextId_}, {"channels", channels}, {"notifications", notifications}};
+        return {{"version", kFormatVersion},
+                {"nextId", nextId_},
+                {"channels", channels},
+                {"notifications", notifications}};
     }
 
     bool Load() {
@@ -187,7 +195,8 @@ private:
                 const int importance = c.at("importance").get<int>();
                 if (importance < 0 || importance > 4) return false;
                 channels.push_back({c.at("id").get<std::string>(), c.at("name").get<std::string>(),
-                                    c.at("description").get<std::string>(), static_cast<Importance>(importance)});
+                                    c.at("description").get<std::string>(),
+                                    static_cast<Importance>(importance)});
             }
             std::vector<Entry> entries;
             int maxId = 0;
@@ -205,7 +214,8 @@ private:
                     !DateTime::ParseIso8601(n.at("fireTime").get<std::string>(), e.notification.fireTime) ||
                     (status != "scheduled" && status != "delivered"))
                     return false;
-                e.status = status == "delivered" ? NotificationStatus::Delivered : NotificationStatus::Scheduled;
+                e.status =
+                    status == "delivered" ? NotificationStatus::Delivered : NotificationStatus::Scheduled;
                 if (n.contains("lastShown")) {
                     DateTime shown;
                     if (!DateTime::ParseIso8601(n.at("lastShown").get<std::string>(), shown)) return false;
@@ -266,7 +276,9 @@ LocalService& Local() {
 }
 NotificationService* g_service = nullptr;
 
-NotificationService& Current() { return g_service ? *g_service : Local(); }
+NotificationService& Current() {
+    return g_service ? *g_service : Local();
+}
 
 /// Checks the local schedule from the frame loop of the runtime that made it.
 struct NotificationPump final : Subsystem {
@@ -283,17 +295,22 @@ struct NotificationPump final : Subsystem {
     float last = -kPollSeconds;
 };
 
-void AttachPump() { Runtime::Current().Get<NotificationPump>(); }
+void AttachPump() {
+    Runtime::Current().Get<NotificationPump>();
+}
 
 }  // namespace
 
-void LocalNotifications::CancelAllDisplayedNotifications() { Current().CancelAllDisplayedNotifications(); }
+void LocalNotifications::CancelAllDisplayedNotifications() {
+    Current().CancelAllDisplayedNotifications();
+}
 
 void LocalNotifications::RegisterNotificationChannel(const NotificationChannel& channel) {
     Current().RegisterNotificationChannel(channel);
 }
 
-int LocalNotifications::SendNotification(const LocalNotification& notification, const std::string& channelId) {
+int LocalNotifications::SendNotification(const LocalNotification& notification,
+                                         const std::string& channelId) {
     if (!g_service) AttachPump();
     return Current().SendNotification(notification, channelId);
 }
@@ -302,7 +319,9 @@ NotificationStatus LocalNotifications::CheckScheduledNotificationStatus(int id) 
     return Current().CheckScheduledNotificationStatus(id);
 }
 
-void LocalNotifications::CancelNotification(int id) { Current().CancelNotification(id); }
+void LocalNotifications::CancelNotification(int id) {
+    Current().CancelNotification(id);
+}
 
 void LocalNotifications::UpdateScheduledNotification(int id, const LocalNotification& notification,
                                                      const std::string& channelId) {
@@ -314,12 +333,20 @@ bool LocalNotifications::Open(const std::filesystem::path& file) {
     return Local().Open(file);
 }
 
-void LocalNotifications::Close() { Local().Reset(); }
+void LocalNotifications::Close() {
+    Local().Reset();
+}
 
-void LocalNotifications::SetService(NotificationService* service) { g_service = service; }
+void LocalNotifications::SetService(NotificationService* service) {
+    g_service = service;
+}
 
-void LocalNotifications::SetPresenter(Presenter presenter) { Local().presenter_ = std::move(presenter); }
+void LocalNotifications::SetPresenter(Presenter presenter) {
+    Local().presenter_ = std::move(presenter);
+}
 
-void LocalNotifications::DeliverDue() { Local().DeliverDue(); }
+void LocalNotifications::DeliverDue() {
+    Local().DeliverDue();
+}
 
 }  // namespace engine

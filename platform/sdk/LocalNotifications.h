@@ -39,7 +39,7 @@ struct LocalNotification {
     std::string text;
     std::string smallIcon;  // resource names of the application package
     std::string largeIcon;
-    DateTime fireTime;                  // local wall clock of the first showing
+    DateTime fireTime;                 // local wall clock of the first showing
     double repeatIntervalSeconds = 0;  // 0: shown once
 };
 

@@ -77,6 +77,10 @@ TEST_F(RunOverlaysTest, TheHudOverlaysWorkAsLaidOut) {
     EXPECT_EQ(Label(o.hearts, {0, 1})->text, "FULL");
     EXPECT_FALSE(o.fps->gameObject()->activeSelf());
     ASSERT_TRUE(o.mutePause.mute->normalSnapshot && o.mutePause.mute->mutedSnapshot);
+    // Popups draw over every button.
+    for (engine::Component* popup : {static_cast<engine::Component*>(o.restart.leaveScreen),
+                                     static_cast<engine::Component*>(o.settings.panel)})
+        EXPECT_GT(popup->transform()->GetSiblingIndex(), o.settings.button->transform()->GetSiblingIndex());
 
     // The tutorial's art lets a press through to the joystick beneath it.
     EXPECT_EQ(engine::EventSystem::Current().RaycastTopmost({960, 220}), joystick);
@@ -124,6 +128,8 @@ TEST_F(RunOverlaysTest, TheStartupServicesScheduleOnceAndTheNoticeGoesAway) {
     EXPECT_EQ(engine::Preferences::GetInt(Managers::NotificationManager::kSentKey, -1), 1);
     engine::GameObject* notice = s.canvas->transform()->GetChild(0)->gameObject();
     EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(s.policyLink->transform()->parent()->gameObject(), notice);
+    EXPECT_EQ(s.policyLink->url, content::kPrivacyPolicyUrl);
     Frames(40);
     EXPECT_FALSE(notice->activeSelf());
     EXPECT_EQ(accepted, 1);

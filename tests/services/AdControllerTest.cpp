@@ -32,7 +32,8 @@ protected:
         engine::Storage::Close();
     }
     void Register() {
-        for (int index = 1; index <= 6; ++index) engine::SceneManager::Register(index, "Scene", [this](engine::Scene&) { Build(); });
+        for (int index = 1; index <= 6; ++index)
+            engine::SceneManager::Register(index, "Scene", [this](engine::Scene&) { Build(); });
     }
     void Build() {
         auto* canvas = engine::GameObject::Create("Canvas");

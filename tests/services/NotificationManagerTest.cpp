@@ -99,9 +99,9 @@ TEST_F(NotificationManagerTest, ALaterLaunchOrAnyStoredValueMakesNoCall) {
 TEST_F(NotificationManagerTest, ANotificationDeliveredAtOnceIsSentOnceMore) {
     service.statusOfNew = NotificationStatus::Delivered;
     Launch();
-    EXPECT_EQ(service.calls, (std::vector<std::string>{"cancel all displayed", "register game_channel",
-                                                       "send game_channel", "status 1", "cancel 1",
-                                                       "send game_channel"}));
+    EXPECT_EQ(service.calls,
+              (std::vector<std::string>{"cancel all displayed", "register game_channel", "send game_channel",
+                                        "status 1", "cancel 1", "send game_channel"}));
     EXPECT_EQ(service.sent.size(), 2u);
 }
 

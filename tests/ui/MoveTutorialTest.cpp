@@ -172,7 +172,8 @@ TEST_F(ScreensTest, APointingHandTapsAndKeepsItsPoseWhenDisabled) {
 
     tap->set_enabled(true);
     Frames(16 + 13);
-    EXPECT_NEAR(hand->transform()->localPosition().y, heldY + 20.0f, 0.5f);  // the held height is the new rest
+    // The held height is the new rest.
+    EXPECT_NEAR(hand->transform()->localPosition().y, heldY + 20.0f, 0.5f);
 }
 
 TEST_F(ScreensTest, ABobbingHandGoesDownAndBackFiveTimesAndStopsWhereDisabled) {

@@ -16,8 +16,8 @@ namespace screens_test {
 namespace {
 
 using engine::Color;
-using engine::Haptics;
 using engine::HapticPreset;
+using engine::Haptics;
 using engine::Preferences;
 
 enum class Kind { Sound, Music, Vibration };
@@ -90,10 +90,14 @@ TEST_F(SettingsTest, EachToggleAppliesItsStoredValueWhenItsSceneStarts) {
         const char* snapshot;
     };
     const Case cases[] = {
-        {Kind::Sound, std::nullopt, false, "Normal"}, {Kind::Sound, 0, false, "Normal"},
-        {Kind::Sound, 1, true, "Muted"},              {Kind::Sound, 2, false, "Normal"},
-        {Kind::Music, 1, true, "MusicMuted"},         {Kind::Music, 2, false, "Normal"},
-        {Kind::Vibration, std::nullopt, false, "Normal"}, {Kind::Vibration, 1, true, "Normal"},
+        {Kind::Sound, std::nullopt, false, "Normal"},
+        {Kind::Sound, 0, false, "Normal"},
+        {Kind::Sound, 1, true, "Muted"},
+        {Kind::Sound, 2, false, "Normal"},
+        {Kind::Music, 1, true, "MusicMuted"},
+        {Kind::Music, 2, false, "Normal"},
+        {Kind::Vibration, std::nullopt, false, "Normal"},
+        {Kind::Vibration, 1, true, "Normal"},
         {Kind::Vibration, 2, false, "Normal"},
     };
     for (const Case& c : cases) {

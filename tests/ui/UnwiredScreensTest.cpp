@@ -18,7 +18,9 @@ public:
     void OnLevelEnd(bool isSuccess) { ends.push_back(isSuccess); }
 
 protected:
-    void Awake() override { Managers::EventManager::Instance()->ONLevelEnd.Subscribe<&LevelEnds::OnLevelEnd>(this); }
+    void Awake() override {
+        Managers::EventManager::Instance()->ONLevelEnd.Subscribe<&LevelEnds::OnLevelEnd>(this);
+    }
 };
 
 class UnwiredScreensTest : public ScreensTest {

@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kReplyTimeoutMs = 500;
 
-bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool StartsWith(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
 
 // Only transports that connect to a running bus: "autolaunch:" and "unixexec:" would start programs.
 bool ConnectsOnly(std::string_view address) {
@@ -90,7 +92,8 @@ std::string ValidUtf8(const std::string& s) {
         if (ok && len > 1) {
             // No overlong forms, surrogates or code points past U+10FFFF.
             std::uint32_t cp = b & (0xff >> (len + 1));
-            for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
+            for (std::size_t k = 1; k < len; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
             const std::uint32_t minimum = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
             ok = cp >= minimum && cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff);
         }
@@ -109,10 +112,12 @@ bool ShowOnDesktop(const std::string& appName, const std::string& title, const s
                    DesktopUrgency urgency) {
     DBusConnection* c = Connection();
     if (!c) return false;
-    DBusMessage* m = dbus_message_new_method_call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-                                                  "org.freedesktop.Notifications", "Notify");
+    DBusMessage* m =
+        dbus_message_new_method_call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                     "org.freedesktop.Notifications", "Notify");
     if (!m) return false;
-    const std::string app = ValidUtf8(appName), summary = ValidUtf8(title), body = EscapeMarkup(ValidUtf8(text));
+    const std::string app = ValidUtf8(appName), summary = ValidUtf8(title),
+                      body = EscapeMarkup(ValidUtf8(text));
     const char* appStr = app.c_str();
     const char* iconStr = "";
     const char* summaryStr = summary.c_str();

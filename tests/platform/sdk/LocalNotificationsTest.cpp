@@ -55,7 +55,8 @@ protected:
         return nlohmann::json::parse(in);
     }
     static void Register(const char* id = "game_channel") {
-        LocalNotifications::RegisterNotificationChannel({id, "game Channel", "game notifications", Importance::Default});
+        LocalNotifications::RegisterNotificationChannel(
+            {id, "game Channel", "game notifications", Importance::Default});
     }
 
     fs::path dir, file;
@@ -161,9 +162,10 @@ TEST(DesktopNotifierTest, TextsAreMadeValidUtf8) {
     struct Case {
         std::string in, out;
     };
-    for (const Case& c : {Case{"plain", "plain"}, Case{"caf\xc3\xa9", "caf\xc3\xa9"}, Case{"bad\xff", "bad?"},
-                          Case{"cut\xe2\x82", "cut??"}, Case{"over\xc0\xaf", "over??"},
-                          Case{"surrogate\xed\xa0\x80", "surrogate???"}, Case{std::string("nul\0x", 5), "nul?x"}})
+    for (const Case& c :
+         {Case{"plain", "plain"}, Case{"caf\xc3\xa9", "caf\xc3\xa9"}, Case{"bad\xff", "bad?"},
+          Case{"cut\xe2\x82", "cut??"}, Case{"over\xc0\xaf", "over??"},
+          Case{"surrogate\xed\xa0\x80", "surrogate???"}, Case{std::string("nul\0x", 5), "nul?x"}})
         EXPECT_EQ(detail::ValidUtf8(c.in), c.out) << c.in;
 }
 
