@@ -33,10 +33,10 @@ int main(int argc, char** argv) {
     engine::MainThreadDispatcher::Attach();
 
     content::RegisterScenes();
-    const int status =
-        app::WantsWindow(options)
-            ? app::PlayInWindow(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex)
-            : app::PlayHeadless(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex);
+    const auto start = [] { return content::StartWithoutLoadingScene(); };
+    const int status = app::WantsWindow(options)
+                           ? app::PlayInWindow(options, std::cout, start, content::kLevelOneBuildIndex)
+                           : app::PlayHeadless(options, std::cout, start, content::kLevelOneBuildIndex);
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     engine::Storage::Close();
     return status;

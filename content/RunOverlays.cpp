@@ -32,8 +32,8 @@ using engine::Vector3;
 using ui::AddCaptionedButton;
 using ui::AddImage;
 using ui::AddText;
-using ui::Fill;
 using ui::Rect;
+using ui::Stretch;
 
 namespace {
 
@@ -94,7 +94,7 @@ RectTransform* TopButton(const char* name, Transform* hud, int slot, const char*
 /// A closed popup over the whole screen: root with a canvas group and a backdrop; child 0 spare; the
 /// panel at child 1 (scale 0).
 RectTransform* PopupRoot(const char* name, Transform* hud, RectTransform*& panel) {
-    RectTransform* root = Fill(name, hud);
+    RectTransform* root = Stretch(name, hud);
     AddImage(root, kBackdropColor);
     auto* group = root->gameObject()->AddComponent<engine::CanvasGroup>();
     group->set_alpha(0.0f);
@@ -115,7 +115,7 @@ engine::Button* CloseButton(Transform* parent) {
     return button;
 }
 
-engine::Text* Label(const char* name, Transform* parent, Vector2 position, Vector2 size, const char* text,
+engine::Text* TextAt(const char* name, Transform* parent, Vector2 position, Vector2 size, const char* text,
                     int font) {
     return AddText(Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position), text, font);
 }
@@ -160,7 +160,7 @@ UI::HeartManager* BuildHearts(Transform* hud) {
     // 0 the labels (0/0 count, 0/1 timer), 1 the heart icon.
     RectTransform* hearts = Rect("Hearts", hud, {1, 1}, {1, 1}, kHeartsSize, kHeartsPosition);
     AddImage(hearts, kBackdropColor);
-    RectTransform* labels = Fill("Labels", hearts->transform());
+    RectTransform* labels = Stretch("Labels", hearts->transform());
     AddText(Rect("Count", labels->transform(), {0, 0.5f}, {0.5f, 0.5f}, {64, 64}, {32, 0}), "5", kLabelFont);
     AddText(Rect("Timer", labels->transform(), {1, 0.5f}, {1, 0.5f}, {150, 64}, {-10, 0}), "FULL",
             kLabelFont);
@@ -176,8 +176,8 @@ RestartOverlays BuildRestart(Transform* hud) {
     // Leave popup. Panel: 0 title, 1 message, 2 heart icon, 3 try again, 4 close.
     RectTransform* panel = nullptr;
     RectTransform* leave = PopupRoot("LeavePopup", hud, panel);
-    Label("Title", panel->transform(), {0, 150}, {700, 70}, "LEAVE THE LEVEL?", kTitleFont);
-    Label("Message", panel->transform(), {0, 50}, {700, 60}, "Trying again costs one heart", kLabelFont);
+    TextAt("Title", panel->transform(), {0, 150}, {700, 70}, "LEAVE THE LEVEL?", kTitleFont);
+    TextAt("Message", panel->transform(), {0, 50}, {700, 60}, "Trying again costs one heart", kLabelFont);
     AddImage(Rect("Heart", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, -40}), kHeartColor);
     AddCaptionedButton(
         Rect("TryAgain", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
@@ -189,20 +189,20 @@ RestartOverlays BuildRestart(Transform* hud) {
     // 2 spare, 3 refill (1 coin price with its cost label, 2 ad price), 4 close.
     RectTransform* morePanel = nullptr;
     RectTransform* more = PopupRoot("OutOfHeartsPopup", hud, morePanel);
-    RectTransform* info = Fill("Info", morePanel->transform());
-    Label("Title", info->transform(), {0, 150}, {700, 70}, "OUT OF HEARTS", kTitleFont);
-    Label("Timer", info->transform(), {0, 10}, {300, 60}, "30:00", kTitleFont);
+    RectTransform* info = Stretch("Info", morePanel->transform());
+    TextAt("Title", info->transform(), {0, 150}, {700, 70}, "OUT OF HEARTS", kTitleFont);
+    TextAt("Timer", info->transform(), {0, 10}, {300, 60}, "30:00", kTitleFont);
     RectTransform* countBox =
         Rect("CountBox", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 80});
     AddImage(countBox, kHeartColor);
-    AddText(Fill("Count", countBox->transform()), "0", kLabelFont);
-    Label("Message", morePanel->transform(), {0, -60}, {700, 50}, "until the next heart", kSmallFont);
+    AddText(Stretch("Count", countBox->transform()), "0", kLabelFont);
+    TextAt("Message", morePanel->transform(), {0, -60}, {700, 50}, "until the next heart", kSmallFont);
     Rect("Spare", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
     RectTransform* refill =
         Rect("Refill", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160});
     AddCaptionedButton(refill, kActionColor, "REFILL", kLabelFont);
     RectTransform* coin = Rect("CoinPrice", refill->transform(), {1, 0.5f}, {0, 0.5f}, {120, 60}, {10, 0});
-    AddText(Fill("Cost", coin->transform()), "0", kLabelFont);
+    AddText(Stretch("Cost", coin->transform()), "0", kLabelFont);
     AddText(Rect("AdPrice", refill->transform(), {1, 0.5f}, {0, 0.5f}, {160, 60}, {10, 0}), "AD", kLabelFont);
     CloseButton(morePanel->transform());
     out.outOfHearts = more->gameObject()->AddComponent<UI::GetMoreHeart>();
@@ -218,7 +218,7 @@ SettingsOverlays BuildSettings(Transform* hud) {
     // Root: 0 spare, 1 panel (0 title, 1-3 toggles, 4 policy link), 2-4 spare, 5 close.
     RectTransform* panel = nullptr;
     RectTransform* root = PopupRoot("SettingsPopup", hud, panel);
-    Label("Title", panel->transform(), {0, 170}, {700, 70}, "SETTINGS", kTitleFont);
+    TextAt("Title", panel->transform(), {0, 170}, {700, 70}, "SETTINGS", kTitleFont);
     out.sound = Toggle("Sound", panel->transform(), 80, "SOUND");
     out.sound->sound = true;
     out.music = Toggle("Music", panel->transform(), -10, "MUSIC");
@@ -255,12 +255,12 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
     // Root (hidden at the end) > panel: 0 joystick hint (0/0 pad, 0/0/0 knob), 1 movement mask,
     // 2 objective mask, 3 end pointer. The hint's caption rides on the hint and the objective's on the
     // end pointer, so each shows only while its part of the tutorial does.
-    RectTransform* root = Fill("Tutorial", hud);
-    RectTransform* panel = Fill("TutorialPanel", root->transform());
+    RectTransform* root = Stretch("Tutorial", hud);
+    RectTransform* panel = Stretch("TutorialPanel", root->transform());
     RectTransform* hint = Rect("JoystickHint", panel->transform(), {0.5f, 0}, {0.5f, 0.5f}, kJoystickHintSize,
                                kJoystickHintPosition);
     hint->transform()->set_localScale(Vector3::zero());
-    RectTransform* pad = Fill("Pad", hint->transform());
+    RectTransform* pad = Stretch("Pad", hint->transform());
     AddImage(pad, kHintColor);
     AddImage(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), kHintKnobColor);
     AddText(Rect("Caption", hint->transform(), {0.5f, 1}, {0.5f, 0}, {900, 60}, {0, 20}),
@@ -312,19 +312,14 @@ RunOverlays BuildRunOverlays(Transform* hud, bool showFps) {
 
 StartupServices BuildStartupServices() {
     StartupServices out;
-    out.canvas = GameObject::Create("StartupCanvas");
-    out.canvas->layer = ui::kUiLayer;
-    out.canvas->AddComponent<RectTransform>()->sizeDelta = {1920, 1080};
-    auto* canvas = out.canvas->AddComponent<engine::Canvas>();
-    canvas->pixelSize = {1920, 1080};
-    canvas->sortingOrder = kStartupCanvasOrder;
+    out.canvas = ui::ScreenCanvas("StartupCanvas", kStartupCanvasOrder);
 
     // Notice: 0 title, 1 text, 2 policy link, 3-4 spare, 5 accept.
     RectTransform* notice =
         Rect("PrivacyNotice", out.canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kNoticeSize);
     AddImage(notice, kPanelColor);
-    Label("Title", notice->transform(), {0, 170}, {1000, 70}, "PRIVACY", kTitleFont);
-    Label("Text", notice->transform(), {0, 60}, {1000, 120},
+    TextAt("Title", notice->transform(), {0, 170}, {1000, 70}, "PRIVACY", kTitleFont);
+    TextAt("Text", notice->transform(), {0, 60}, {1000, 120},
           "By playing you accept our privacy policy (also under Settings).", kLabelFont);
     RectTransform* link =
         Rect("PrivacyPolicy", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -40});
