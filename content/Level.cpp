@@ -9,6 +9,7 @@
 #include "content/Hud.h"
 #include "content/Layers.h"
 #include "content/RoadGeometry.h"
+#include "content/RunOverlays.h"
 #include "content/SpawnLayout.h"
 #include "content/VehicleTemplate.h"
 #include "core/MusicController.h"
@@ -175,6 +176,7 @@ void BuildLevel(const LevelTuning& level) {
     if (HasLevelLoops()) GameObject::Create("Music")->AddComponent<MusicController>();
 
     Hud hud = BuildHud(/*tutorialLevel=*/false);
+    BuildRunOverlays(hud.canvas->transform(), FrameRateAskedFor());
     const engine::SplineSample start = road->Evaluate(kStartFraction);
     Vehicle vehicle = BuildVehicle(start.position, start.forward, road, hud.joystick);
     Gate(road);

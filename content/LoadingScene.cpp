@@ -2,6 +2,7 @@
 
 #include "content/Audio.h"
 #include "content/PlayerStats.h"
+#include "content/RunOverlays.h"
 #include "content/ZombieTemplates.h"
 #include "core/startup/LoadingManager.h"
 #include "economy/ResourceManager.h"
@@ -82,6 +83,7 @@ void BuildLoadingScene(engine::Scene&) {
     wallet->AddComponent<ResourceManager>();
 
     GameObject::Create("AnalyticsInit")->AddComponent<Managers::AnalyticsInit>();
+    BuildStartupServices();  // the privacy notice over the loading screen; the reminder, once per install
     auto* manager = GameObject::Create("LoadingManager")->AddComponent<Managers::LoadingManager>();
     manager->loadingText = label;
     manager->_loadingBar = fill;

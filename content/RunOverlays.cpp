@@ -1,7 +1,9 @@
 #include "content/RunOverlays.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/Audio.h"
 #include "content/UiBuild.h"
@@ -38,11 +40,11 @@ using ui::Stretch;
 namespace {
 
 // ---- Tuning of the overlays, in one place (pixels of a 1920 x 1080 canvas) ----
-constexpr Vector2 kHeartsSize{240, 64};  // top right
-constexpr Vector2 kHeartsPosition{-40, -40};
-constexpr Vector2 kTopButtonSize{170, 60};  // a row under the hearts, from the right
-constexpr float kTopButtonY = -130;
-constexpr float kTopButtonStep = 190;
+constexpr Vector2 kHeartsSize{200, 64};  // top right, between the route counter and the coin counter
+constexpr Vector2 kHeartsPosition{-310, -40};
+constexpr Vector2 kTopButtonSize{184, 60};  // a row under the coin and level counters, from the right
+constexpr float kTopButtonY = -200;
+constexpr float kTopButtonStep = 200;
 constexpr Vector2 kPopupPanelSize{760, 460};
 constexpr Vector2 kCloseSize{72, 72};
 constexpr Vector2 kActionSize{320, 84};
@@ -292,6 +294,11 @@ UI::FPSDisplay* BuildFpsReadout(Transform* hud, bool show) {
     auto* fps = rect->gameObject()->AddComponent<UI::FPSDisplay>();
     rect->gameObject()->SetActive(show);
     return fps;
+}
+
+bool FrameRateAskedFor() {
+    const char* v = std::getenv(kShowFpsVariable);
+    return v && *v && std::string_view(v) != "0";
 }
 
 RunOverlays BuildRunOverlays(Transform* hud, bool showFps) {

@@ -66,6 +66,10 @@ MutePause BuildMuteAndPause(engine::Transform* hud);
 /// Nothing in it takes the pointer, so the joystick beneath stays usable.
 MoveTutorial* BuildMoveTutorial(engine::Transform* hud);
 
+/// Set to anything but empty or "0", this environment variable shows the frame-rate read-out.
+inline constexpr const char* kShowFpsVariable = "BRAMBLETON_SHOW_FPS";
+bool FrameRateAskedFor();
+
 /// The frame-rate read-out (top left, under the gas gauge); built inactive unless `show`.
 UI::FPSDisplay* BuildFpsReadout(engine::Transform* hud, bool show);
 

@@ -82,8 +82,18 @@ TEST_F(RunOverlaysTest, TheHudOverlaysWorkAsLaidOut) {
                                      static_cast<engine::Component*>(o.settings.panel)})
         EXPECT_GT(popup->transform()->GetSiblingIndex(), o.settings.button->transform()->GetSiblingIndex());
 
-    // The tutorial's art lets a press through to the joystick beneath it.
+    // The tutorial's art lets a press through to the joystick beneath it, and nothing covers the buttons.
     EXPECT_EQ(engine::EventSystem::Current().RaycastTopmost({960, 220}), joystick);
+    const engine::Component* row[] = {o.restart.restartButton, o.settings.button, o.mutePause.mute,
+                                      o.mutePause.pause};
+    for (const engine::Component* button : row) {
+        const auto* rect = button->GetComponent<engine::RectTransform>();
+        const engine::Vector2 corner = rect->anchoredPosition();  // from the HUD's top right, by its own
+        const engine::Vector2 centre{1920 + corner.x - rect->sizeDelta.x / 2,
+                                     1080 + corner.y - rect->sizeDelta.y / 2};
+        EXPECT_EQ(engine::EventSystem::Current().RaycastTopmost(centre), button->gameObject())
+            << button->gameObject()->name();
+    }
     Frames(80);
     EXPECT_EQ(o.tutorial->transform()->GetChild(0)->localScale().x, 1.0f);
 

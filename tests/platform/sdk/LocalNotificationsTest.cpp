@@ -128,6 +128,17 @@ TEST_F(LocalNotificationsTest, TheFrameLoopShowsWhatFallsDueWhileTheGameRuns) {
     EXPECT_EQ(shown, std::vector<std::string>{"game_channel: Soon"});
 }
 
+TEST_F(LocalNotificationsTest, ALaterLaunchThatSendsNothingStillShowsWhatItReadWhenDue) {
+    Register();
+    LocalNotifications::SendNotification(Make("Reminder", 12, 12), "game_channel");
+    LocalNotifications::Close();
+    engine::Runtime::Reset();  // the next launch: a new frame loop, the schedule read back from the file
+    ASSERT_TRUE(LocalNotifications::Open(file));
+    now = now.AddSeconds(13 * kHour);
+    Frames(70);
+    EXPECT_EQ(shown, std::vector<std::string>{"game_channel: Reminder"});
+}
+
 TEST_F(LocalNotificationsTest, AnUnreadableFileIsMovedAsideAndTheScheduleStartsEmpty) {
     LocalNotifications::Close();
     std::ofstream(file) << "{ not json";
