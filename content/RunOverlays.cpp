@@ -8,6 +8,8 @@
 #include "content/Audio.h"
 #include "content/UiBuild.h"
 #include "core/AudioManager.h"
+#include "services/AdController.h"
+#include "services/AdForCoinPanel.h"
 #include "services/LinkOpener.h"
 #include "services/NotificationManager.h"
 #include "services/PrivacyPolicyPanel.h"
@@ -77,6 +79,7 @@ const Color kToggleOff{0.45f, 0.45f, 0.45f, 1};
 const Color kHintColor{0, 0, 0, 0.5f};
 const Color kHintKnobColor{1, 1, 1, 0.85f};
 const Color kPointerColor{0.95f, 0.85f, 0.2f, 1};
+const Color kCoinColor{1.0f, 0.8f, 0.1f, 1};
 
 /// The tutorial's art must never take a press meant for the joystick beneath it.
 void NoPointer(Transform* t) {
@@ -288,6 +291,34 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
     return tutorial;
 }
 
+AdPlaceholders BuildAdPlaceholders(Transform* hud) {
+    AdPlaceholders out;
+    // Coin offer. Panel: 0 info (0 title, 1 message, 2 coin icon, 3 reward label), 1-2 spare, 3 watch,
+    // 4 close.
+    RectTransform* panel = nullptr;
+    RectTransform* offer = PopupRoot("CoinOfferPopup", hud, panel);
+    RectTransform* info = Stretch("Info", panel->transform());
+    TextAt("Title", info->transform(), {0, 150}, {700, 70}, "FREE COINS", kTitleFont);
+    TextAt("Message", info->transform(), {0, 60}, {700, 60}, "Watch an ad for coins", kLabelFont);
+    AddImage(Rect("Coin", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {-50, -30}), kCoinColor);
+    TextAt("Reward", info->transform(), {40, -30}, {120, 64}, "0", kTitleFont);
+    for (int i = 1; i <= 2; ++i) Rect("Spare", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    AddCaptionedButton(Rect("Watch", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
+                       kActionColor, "WATCH", kLabelFont);
+    CloseButton(panel->transform());
+    out.coinOffer = offer->gameObject()->AddComponent<AdForCoinPanel>();
+
+    RectTransform* overlay = Stretch("AdBreak", hud);
+    AddImage(overlay, Color::black());
+    TextAt("Caption", overlay->transform(), {0, 0}, {900, 80}, "AD BREAK", kTitleFont)->raycastTarget = false;
+    auto* group = overlay->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->set_alpha(0.0f);
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    out.adBreak = overlay->gameObject()->AddComponent<AdController>();
+    return out;
+}
+
 UI::FPSDisplay* BuildFpsReadout(Transform* hud, bool show) {
     RectTransform* rect = Rect("FPS", hud, {0, 1}, {0, 1}, kFpsSize, kFpsPosition);
     AddText(rect, "", kSmallFont)->raycastTarget = false;
@@ -314,6 +345,7 @@ RunOverlays BuildRunOverlays(Transform* hud, bool showFps) {
                                      static_cast<engine::Component*>(out.restart.outOfHearts),
                                      static_cast<engine::Component*>(out.settings.panel)})
         popup->transform()->SetSiblingIndex(hud->childCount() - 1);
+    out.ads = BuildAdPlaceholders(hud);
     return out;
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/core/GameObject.h"
 
+class AdController;
+class AdForCoinPanel;
 class MoveTutorial;
 class SettingsOption;
 namespace Managers {
@@ -73,6 +75,13 @@ bool FrameRateAskedFor();
 /// The frame-rate read-out (top left, under the gas gauge); built inactive unless `show`.
 UI::FPSDisplay* BuildFpsReadout(engine::Transform* hud, bool show);
 
+struct AdPlaceholders {
+    AdController* adBreak = nullptr;       // a full-screen overlay; breaks only from build index 5
+    AdForCoinPanel* coinOffer = nullptr;  // closed, and nothing opens it
+};
+/// The ad-break overlay (drawn over everything built so far) and the coins-for-an-ad popup.
+AdPlaceholders BuildAdPlaceholders(engine::Transform* hud);
+
 struct RunOverlays {
     UI::HeartManager* hearts = nullptr;
     RestartOverlays restart;
@@ -80,8 +89,10 @@ struct RunOverlays {
     MutePause mutePause;
     MoveTutorial* tutorial = nullptr;
     UI::FPSDisplay* fps = nullptr;
+    AdPlaceholders ads;
 };
-/// All of the above in drawing order: the tutorial over the HUD, the buttons over it, the popups last.
+/// All of the above in drawing order: the tutorial over the HUD, the buttons over it, then the popups,
+/// the ad-break overlay last.
 RunOverlays BuildRunOverlays(engine::Transform* hud, bool showFps);
 
 struct StartupServices {

@@ -13,6 +13,8 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Widgets.h"
+#include "services/AdController.h"
+#include "services/AdForCoinPanel.h"
 #include "services/LinkOpener.h"
 #include "services/NotificationManager.h"
 #include "services/PrivacyPolicyPanel.h"
@@ -77,6 +79,9 @@ TEST_F(RunOverlaysTest, TheHudOverlaysWorkAsLaidOut) {
     EXPECT_EQ(Label(o.hearts, {0, 1})->text, "FULL");
     EXPECT_FALSE(o.fps->gameObject()->activeSelf());
     ASSERT_TRUE(o.mutePause.mute->normalSnapshot && o.mutePause.mute->mutedSnapshot);
+    // The coin offer is wired and reads "0"; the ad-break overlay stays out of the way below index 5.
+    EXPECT_EQ(Label(o.ads.coinOffer, {1, 0, 3})->text, "0");
+    EXPECT_EQ(o.ads.adBreak->transform()->GetSiblingIndex(), hud->transform()->childCount() - 1);
     // Popups draw over every button.
     for (engine::Component* popup : {static_cast<engine::Component*>(o.restart.leaveScreen),
                                      static_cast<engine::Component*>(o.settings.panel)})
