@@ -55,14 +55,15 @@ int Percent(double share) { return static_cast<int>(share * 100.0 + 0.5); }
 
 std::string SummaryLine(int run, const RunSummary& s) {
     return fmt::format(
-        "run {}: {}, route {}%, {} kills, {} damage taken, {:.1f} gas left, {} frames ({:.2f} s of game time), "
-        "{:.3f} s wall time",
-        run, Readable(s.outcome), Percent(s.route), s.kills, s.damage, s.gasLeft, s.frames, s.gameSeconds,
+        "run {}: level {}, {}, route {}%, {} kills, {} damage taken, {:.1f} gas left, {} coins, {} frames "
+        "({:.2f} s of game time), {:.3f} s wall time",
+        run, s.level, Readable(s.outcome), Percent(s.route), s.kills, s.damage, s.gasLeft, s.coins, s.frames, s.gameSeconds,
         s.wallSeconds);
 }
 
 std::string SummaryJson(const RunSummary& s) {
     nlohmann::ordered_json j;
+    j["level"] = s.level;
     j["outcome"] = ToString(s.outcome);
     j["route"] = s.route;
     j["kills"] = s.kills;
@@ -71,6 +72,7 @@ std::string SummaryJson(const RunSummary& s) {
     j["frames"] = s.frames;
     j["game_seconds"] = s.gameSeconds;
     j["wall_seconds"] = s.wallSeconds;
+    j["coins"] = s.coins;
     return j.dump();
 }
 

@@ -35,6 +35,8 @@ struct RunSummary {
     int frames = 0;        // frames of the level played
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    int level = 0;  // build index of the level played
+    int coins = 0;  // the wallet after the run's reward
 };
 
 /// The summary as one line of text, and as one JSON object on one line (no newline at the end).

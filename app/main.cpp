@@ -1,5 +1,5 @@
-// The `brambleton` program: level 1 in a window when there is a display, else headless with the autopilot
-// and its timeline.
+// The `brambleton` program: the game from its loading scene, in a window when there is a display, else
+// headless with the autopilot and its timeline.
 
 #include <filesystem>
 #include <iostream>
@@ -9,7 +9,7 @@
 #include "app/Options.h"
 #include "content/Scenes.h"
 #include "platform/core/Runtime.h"
-#include "platform/sdk/AppAnalytics.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/storage/Storage.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataDir(options.dataDir);
     // A store that cannot live on disk still works in memory for this run; Open has logged why.
     (void)engine::Storage::Open(dataDir);
-    engine::AppAnalytics::SetLogFile(dataDir / "app-analytics.jsonl");
+    engine::AnalyticsLog::SetFile(dataDir / engine::AnalyticsLog::kFileName);
     // Like the stores: a schedule that cannot be written still works in memory, and Open has said why.
     (void)engine::LocalNotifications::Open(dataDir / engine::LocalNotifications::kFileName);
     if (!options.remoteConfig.empty()) engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
@@ -33,10 +33,8 @@ int main(int argc, char** argv) {
     engine::MainThreadDispatcher::Attach();
 
     content::RegisterScenes();
-    const auto start = [] { return content::StartWithoutLoadingScene(); };
-    const int status = app::WantsWindow(options)
-                           ? app::PlayInWindow(options, std::cout, start, content::kLevelOneBuildIndex)
-                           : app::PlayHeadless(options, std::cout, start, content::kLevelOneBuildIndex);
+    const int status = app::WantsWindow(options) ? app::PlayInWindow(options, std::cout, content::StartGame)
+                                                 : app::PlayHeadless(options, std::cout, content::StartGame);
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     engine::Storage::Close();
     return status;

@@ -69,6 +69,7 @@ constexpr int kLabelFont = 36;
 constexpr int kTitleFont = 52;
 constexpr int kStartupCanvasOrder = 10;  // the notice draws over the scene's own canvases
 const Color kPanelColor{0.12f, 0.12f, 0.16f, 0.95f};
+const Color kNoticeColor{0.12f, 0.12f, 0.16f, 1};  // hides the loading screen beneath it
 const Color kBackdropColor{0, 0, 0, 0.55f};
 const Color kButtonColor{0.95f, 0.95f, 0.95f, 0.9f};  // mute and pause show red while active
 const Color kActionColor{0.2f, 0.7f, 0.3f, 1};
@@ -356,7 +357,7 @@ StartupServices BuildStartupServices() {
     // Notice: 0 title, 1 text, 2 policy link, 3-4 spare, 5 accept.
     RectTransform* notice =
         Rect("PrivacyNotice", out.canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kNoticeSize);
-    AddImage(notice, kPanelColor);
+    AddImage(notice, kNoticeColor);
     TextAt("Title", notice->transform(), {0, 170}, {1000, 70}, "PRIVACY", kTitleFont);
     TextAt("Text", notice->transform(), {0, 60}, {1000, 120},
           "By playing you accept our privacy policy (also under Settings).", kLabelFont);
