@@ -24,9 +24,9 @@ namespace app {
 
 namespace {
 
-// Garage frames before the first purchase: the camera's move and the buttons' slide-in, about as long
-// as a player takes to look.
-constexpr int kGarageSettleFrames = 150;
+// Garage frames before the first purchase: the camera's move and the slide-in of the buttons and stat
+// rows, about as long as a player takes to look.
+constexpr int kGarageSettleFrames = 240;
 
 engine::Button* FailUpgradeButton(UI::FailScreenController* fail) {
     return engine::ComponentAt<engine::Button>(fail->transform(), {2, 4});

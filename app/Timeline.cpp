@@ -72,6 +72,8 @@ std::string SummaryJson(const RunSummary& s) {
     j["frames"] = s.frames;
     j["game_seconds"] = s.gameSeconds;
     j["wall_seconds"] = s.wallSeconds;
+    j["turret_kills"] = s.turretKills;
+    j["coins_collected"] = s.coinsCollected;
     j["coins"] = s.coins;
     return j.dump();
 }
@@ -103,6 +105,7 @@ void Timeline::Begin(int buildIndex) {
     hub->OnSetDestinationProjector.Subscribe<&Timeline::OnSetDestinationProjector>(this);
     hub->OnZombieDeath.Subscribe<&Timeline::OnZombieDeath>(this);
     subscribed_ = true;
+    arsenal_.Begin();
 
     // What the gauge and the health will read when they start.
     health_ = engine::FindObjectOfType<PlayerHealth>();
@@ -127,6 +130,7 @@ void Timeline::ListenToHits() {
     if (!subscribed_ || hitsSubscribed_) return;
     EventManager::Instance()->OnPlayerTakeDamage.Subscribe<&Timeline::OnPlayerTakeDamage>(this);
     hitsSubscribed_ = true;
+    arsenal_.FindSources();
 }
 
 void Timeline::Unsubscribe() {
@@ -252,6 +256,7 @@ void Timeline::Marks() {
         Line(fmt::format("route {}%", nextRouteMark_ * 10));
         ++nextRouteMark_;
     }
+    arsenal_.Marks([this](std::string_view text) { Line(text); });
 }
 
 void Timeline::AfterFrame() {
@@ -265,6 +270,7 @@ void Timeline::End(Outcome outcome, std::string_view why) {
     if (!begun_ || ended_) return;
     UpdateRoute();
     Marks();
+    arsenal_.End([this](std::string_view text) { Line(text); });
     ended_ = true;
     outcome_ = outcome;
     endFrame_ = engine::Time::frameCount() - startFrame_;
@@ -292,6 +298,8 @@ RunSummary Timeline::Summary() const {
     s.gasLeft = gas_;
     s.frames = frames();
     s.gameSeconds = ended_ ? endTime_ : engine::Time::time() - startTime_;
+    s.turretKills = arsenal_.turretKills();
+    s.coinsCollected = arsenal_.coinsCollected();
     return s;
 }
 

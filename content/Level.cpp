@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/Arsenal.h"
 #include "content/Audio.h"
 #include "content/EndScreens.h"
 #include "content/FollowCamera.h"
@@ -186,6 +187,8 @@ void BuildLevel(const LevelTuning& level) {
     const engine::SplineSample start = road->Evaluate(kStartFraction);
     Vehicle vehicle = BuildVehicle(start.position, start.forward, road, hud.joystick);
     Gate(road);
+    BuildArsenalPools();
+    PlaceCoinSources(*road);
 
     auto* cameraObject = GameObject::Create("MainCamera");
     cameraObject->tag = "MainCamera";

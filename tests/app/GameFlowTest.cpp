@@ -94,12 +94,15 @@ TEST_F(GameFlowTest, ANewPlayerLosesLevelOneIsPaidAndBuysAnUpgradeInTheGarage) {
     const std::optional<app::RunSummary> next = run->PlayRun(1);
     ASSERT_TRUE(next) << out.str();
     EXPECT_EQ(next->level, content::kLevelOneBuildIndex);
+    // The cheapest first: the Engine, then whatever else the rest pays for.
     EXPECT_EQ(engine::SaveStore::Load("UpgradeProgressEngine", 0), 1);
-    EXPECT_EQ(Coins(), lost->coins - 30);
+    EXPECT_LE(Coins(), lost->coins - 30);
     const std::string timeline = out.str();
     EXPECT_NE(timeline.find("to the garage"), std::string::npos) << timeline;
     EXPECT_NE(timeline.find("scene Garage (3)"), std::string::npos) << timeline;
-    EXPECT_NE(timeline.find("bought Engine level 1 for 30 coins"), std::string::npos) << timeline;
+    EXPECT_NE(timeline.find("bought Engine level 1 for 30 coins, " + std::to_string(lost->coins - 30) + " coins left"),
+              std::string::npos)
+        << timeline;
 }
 
 TEST_F(GameFlowTest, ContinueAfterAWinResetsTheUpgradesOpensLevelTwoAndASecondLaunchResumesThere) {

@@ -68,6 +68,7 @@ protected:
     /// The whole headless play on a fresh engine, seeded.
     std::string Play(std::uint64_t seed, int frames, int runs) {
         engine::Runtime::Reset();
+        engine::Storage::Close();  // a fresh wallet too
         content::RegisterScenes();
         app::SeedRandomSources(seed);
         app::Options options;

@@ -279,7 +279,8 @@ TEST(SummaryTest, JsonHasTheFieldsInOrderWithTheirTypes) {
         std::vector<std::string> keys;
         for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
         EXPECT_EQ(keys, (std::vector<std::string>{"level", "outcome", "route", "kills", "damage", "gas_left",
-                                                  "frames", "game_seconds", "wall_seconds", "coins"}));
+                                                  "frames", "game_seconds", "wall_seconds", "turret_kills",
+                                                  "coins_collected", "coins"}));
         EXPECT_EQ(j["level"], 2);
         EXPECT_EQ(j["coins"], 95);
         EXPECT_EQ(j["outcome"], name);
