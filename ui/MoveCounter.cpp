@@ -6,11 +6,7 @@
 #include "economy/ResourceManager.h"
 #include "platform/motion/Motion.h"
 #include "ui/Layout.h"
-// The shine belongs to the screens' motion effects; until they are in this build the counter has none.
-#if __has_include("ui/ShineMovement.h")
 #include "ui/ShineMovement.h"
-#define BRAMBLETON_HAS_SHINE 1
-#endif
 
 namespace UI {
 
@@ -24,9 +20,7 @@ void MoveCounter::CacheComponents() {
     _moveCountLabel = ComponentAt<engine::Text>(transform(), {0});
     _moveCountRect = ComponentAt<engine::RectTransform>(transform(), {0});
     _moveCount = kStartMoves;
-#ifdef BRAMBLETON_HAS_SHINE
     _shineMovement = GetComponentInChildren<ShineMovement>();
-#endif
     auto* hub = Managers::EventManager::Instance();
     hub->ONPlayerMakeAMove.Subscribe<&MoveCounter::ONPlayerMakeAMove>(this);
     hub->ONLevelStart.Subscribe<&MoveCounter::ONLevelStart>(this);
@@ -41,9 +35,7 @@ void MoveCounter::ShowCount() {
 
 void MoveCounter::ONLevelStart() {
     // With no shine among its children the level start changes nothing here.
-#ifdef BRAMBLETON_HAS_SHINE
-    if (engine::Component* shine = _shineMovement.get()) static_cast<ShineMovement*>(shine)->StartMovement();
-#endif
+    if (ShineMovement* shine = _shineMovement.get()) shine->StartMovement();
 }
 
 void MoveCounter::ONPlayerMakeAMove() {

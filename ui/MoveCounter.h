@@ -5,6 +5,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
+class ShineMovement;
+
 namespace UI {
 
 /// Layout: child 0 the count label; a ShineMovement on the object or an active descendant.
@@ -32,7 +34,7 @@ private:
     engine::Ref<engine::Text> _moveCountLabel;
     engine::Ref<engine::RectTransform> _moveCountRect;
     int _moveCount = kStartMoves;
-    engine::Ref<engine::Component> _shineMovement;  // a ShineMovement
+    engine::Ref<ShineMovement> _shineMovement;
 };
 
 }  // namespace UI

@@ -7,6 +7,7 @@
 #include "ui/FPSDisplay.h"
 #include "ui/HandController.h"
 #include "ui/MoveCounter.h"
+#include "ui/ShineMovement.h"
 #include "ui/TimeController.h"
 
 namespace screens_test {
@@ -108,6 +109,19 @@ TEST_F(UnwiredScreensTest, PlacedCountersAndPanelsDoOnlyTheirLiveParts) {
 
     EXPECT_EQ(moves->text, "30");
     Managers::EventManager::Instance()->OnONLevelStart();  // no shine among its children: nothing to start
+
+    // With a shine among its children, the level start sets it sweeping.
+    auto* shiningObject = engine::GameObject::Create("ShiningCounter");
+    AddChild<engine::Text>(shiningObject, 0, "Moves")->gameObject()->AddComponent<engine::RectTransform>();
+    auto* shine = AddChild<engine::Image>(shiningObject, 1, "Shine");
+    shine->gameObject()->AddComponent<engine::RectTransform>();
+    shine->gameObject()->AddComponent<ShineMovement>();
+    shiningObject->AddComponent<UI::MoveCounter>();
+    Frames(1);
+    const float shineStart = shine->transform()->localPosition().x;
+    Managers::EventManager::Instance()->OnONLevelStart();
+    Frames(30);
+    EXPECT_GT(shine->transform()->localPosition().x, shineStart + 100.0f);
     Managers::EventManager::Instance()->OnONAddMoves(4);
     EXPECT_EQ(moves->text, "34");
     EXPECT_FALSE(gold->activeSelf());
