@@ -10,6 +10,7 @@
 #include "content/Scenes.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AnalyticsLog.h"
+#include "platform/sdk/LocalNotifications.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/storage/Storage.h"
 #include "platform/tasks/Dispatcher.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
     // A store that cannot live on disk still works in memory for this run; Open has logged why.
     (void)engine::Storage::Open(dataDir);
     engine::AnalyticsLog::SetFile(dataDir / engine::AnalyticsLog::kFileName);
+    // Like the stores: a schedule that cannot be written still works in memory, and Open has said why.
+    (void)engine::LocalNotifications::Open(dataDir / engine::LocalNotifications::kFileName);
     if (!options.remoteConfig.empty()) engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
     engine::RemoteConfig::ListenForUpdateSignal();
     engine::MainThreadDispatcher::Attach();

@@ -12,6 +12,7 @@
 #include "content/HudCounters.h"
 #include "content/Layers.h"
 #include "content/RoadGeometry.h"
+#include "content/RunOverlays.h"
 #include "content/SpawnLayout.h"
 #include "content/VehicleTemplate.h"
 #include "core/MusicController.h"
@@ -180,6 +181,7 @@ void BuildLevel(const LevelTuning& level) {
 
     Hud hud = BuildHud(/*tutorialLevel=*/false);
     BuildHudCounters(hud.canvas->transform());
+    BuildRunOverlays(hud.canvas->transform(), FrameRateAskedFor());
     BuildEndScreens(hud.canvas->transform());
     GameObject::Create("AnalyticsTracking")->AddComponent<AnalyticsTracking>();
     const engine::SplineSample start = road->Evaluate(kStartFraction);

@@ -2,6 +2,7 @@
 
 #include "content/Audio.h"
 #include "content/PlayerStats.h"
+#include "content/RunOverlays.h"
 #include "content/ZombieTemplates.h"
 #include "core/GameManager.h"
 #include "core/startup/LoadingManager.h"
@@ -106,6 +107,7 @@ void BuildLoadingScene(engine::Scene&) {
 
     GameObject::Create("GameManager")->AddComponent<Managers::GameManager>();
     GameObject::Create("AnalyticsInit")->AddComponent<Managers::AnalyticsInit>();
+    BuildStartupServices();  // the privacy notice over the loading screen; the reminder, once per install
     auto* manager = GameObject::Create("LoadingManager")->AddComponent<Managers::LoadingManager>();
     manager->loadingText = label;
     manager->_loadingBar = fill;

@@ -44,6 +44,15 @@ engine::Text* AddText(RectTransform* rect, const char* text, int fontSize) {
     return label;
 }
 
+engine::Button* AddCaptionedButton(RectTransform* rect, engine::Color color, const char* caption,
+                                   int fontSize) {
+    AddImage(rect, color);
+    auto* button = rect->gameObject()->AddComponent<engine::Button>();
+    engine::Text* label = AddText(Stretch("Caption", rect->transform()), caption, fontSize);
+    label->raycastTarget = false;
+    return button;
+}
+
 RectTransform* Label(const char* name, engine::Transform* parent, Vector2 size, Vector2 position,
                      const char* text, int fontSize, engine::Color color) {
     RectTransform* rect = Centered(name, parent, size, position);

@@ -26,6 +26,10 @@ engine::RectTransform* Label(const char* name, engine::Transform* parent, engine
                              engine::Vector2 position, const char* text, int fontSize,
                              engine::Color color = engine::Color::white());
 
+/// A button with a background image and a centred caption filling it (the caption as its child 0).
+engine::Button* AddCaptionedButton(engine::RectTransform* rect, engine::Color color, const char* caption,
+                                   int fontSize);
+
 /// A root screen canvas; higher sorting orders draw on top.
 engine::GameObject* ScreenCanvas(const char* name, int sortingOrder);
 

@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 
@@ -54,10 +55,17 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
     if (!w->scene_->Init(error)) return nullptr;
     w->ui_ = std::make_unique<UiRenderer>();
     if (!w->ui_->Init(BRAMBLETON_FONT_FILE, error)) return nullptr;
+    // An offscreen window has no desktop to show a browser on: addresses are logged instead.
+    if (!s.offscreen) {
+        engine::Application::SetUrlOpener(
+            [](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
+        w->ownsUrlOpener_ = true;
+    }
     return w;
 }
 
 GameWindow::~GameWindow() {
+    if (ownsUrlOpener_) engine::Application::SetUrlOpener({});
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
         ui_.reset();

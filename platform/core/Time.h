@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -56,6 +57,14 @@ public:
     /// The application's version string from the build settings, such as "1.4.0".
     static const char* version();
     static const char* platform() { return "Linux"; }
+
+    /// Opens a web address in the system's browser, fire and forget. Only http and https addresses of
+    /// printable characters are passed on; anything else is refused with a log line. Without a
+    /// registered opener (headless) the address is logged.
+    static void OpenURL(std::string_view url);
+    /// The window's way of opening an address; true when the hand-off worked. Empty unregisters.
+    using UrlOpener = std::function<bool(std::string_view url)>;
+    static void SetUrlOpener(UrlOpener opener);
 };
 
 }  // namespace engine

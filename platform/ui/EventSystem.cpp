@@ -73,6 +73,7 @@ GameObject* EventSystem::RaycastTopmost(Vector2 p) const {
 GameObject* EventSystem::PointerDown(Vector2 p, int pointerId) {
     position_ = p;
     pressed_ = true;
+    downFrame_ = Time::frameCount();
     GameObject* hit = RaycastTopmost(p);
     data_ = PointerEventData{};
     data_.pointerId = pointerId;
@@ -101,6 +102,7 @@ void EventSystem::PointerUp(Vector2 p, int pointerId) {
     data_.delta = p - position_;
     data_.position = position_ = p;
     pressed_ = false;
+    upFrame_ = Time::frameCount();
     data_.pointerPress = press_.get();
     Deliver<IPointerUpHandler>(press_.get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
     GameObject* hit = RaycastTopmost(p);

@@ -61,10 +61,15 @@ public:
     /// Last reported pointer position and press state.
     Vector2 pointerPosition() const { return position_; }
     bool pointerPressed() const { return pressed_; }
+    /// The primary button went down (up) since the previous frame began: input that arrives between
+    /// frames or during a frame counts for the frame that follows, as a window delivers it.
+    bool pointerDownThisFrame() const { return downFrame_ >= 0 && downFrame_ + 1 == Time::frameCount(); }
+    bool pointerUpThisFrame() const { return upFrame_ >= 0 && upFrame_ + 1 == Time::frameCount(); }
 
 private:
     Vector2 position_;
     bool pressed_ = false;
+    int downFrame_ = -1, upFrame_ = -1;  // frame count when the last press / release arrived
     PointerEventData data_;
     Ref<GameObject> press_, click_, drag_;
 };

@@ -185,3 +185,21 @@ TEST_F(PointerTest, ReceiverThatHidesTheTargetOnPressEndsTheGestureQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointerTest, PressesAndReleasesCountForTheFrameThatFollowsThem) {
+    EXPECT_FALSE(events().pointerDownThisFrame());
+    events().PointerDown({10, 10});
+    Frames(1);
+    EXPECT_TRUE(events().pointerDownThisFrame());
+    EXPECT_FALSE(events().pointerUpThisFrame());
+    Frames(1);
+    EXPECT_FALSE(events().pointerDownThisFrame());
+    events().Click({10, 10});
+    Frames(1);
+    EXPECT_TRUE(events().pointerDownThisFrame());
+    EXPECT_TRUE(events().pointerUpThisFrame());
+}
+
+}  // namespace

@@ -1,0 +1,380 @@
+#include "content/RunOverlays.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "content/Audio.h"
+#include "content/UiBuild.h"
+#include "core/AudioManager.h"
+#include "services/AdController.h"
+#include "services/AdForCoinPanel.h"
+#include "services/LinkOpener.h"
+#include "services/NotificationManager.h"
+#include "services/PrivacyPolicyPanel.h"
+#include "ui/FPSDisplay.h"
+#include "ui/GetMoreHeart.h"
+#include "ui/HeartManager.h"
+#include "ui/LeaveScreen.h"
+#include "ui/MoveTutorial.h"
+#include "ui/MuteButton.h"
+#include "ui/PauseButton.h"
+#include "ui/ReloadButton.h"
+#include "ui/SettingsButton.h"
+#include "ui/SettingsOption.h"
+#include "ui/SettingsPanel.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+using ui::AddCaptionedButton;
+using ui::AddImage;
+using ui::AddText;
+using ui::Rect;
+using ui::Stretch;
+
+namespace {
+
+// ---- Tuning of the overlays, in one place (pixels of a 1920 x 1080 canvas) ----
+constexpr Vector2 kHeartsSize{200, 64};  // top right, between the route counter and the coin counter
+constexpr Vector2 kHeartsPosition{-310, -40};
+constexpr Vector2 kTopButtonSize{184, 60};  // a row under the coin and level counters, from the right
+constexpr float kTopButtonY = -200;
+constexpr float kTopButtonStep = 200;
+constexpr Vector2 kPopupPanelSize{760, 460};
+constexpr Vector2 kCloseSize{72, 72};
+constexpr Vector2 kActionSize{320, 84};
+constexpr Vector2 kToggleSize{180, 64};  // the knob rests 60 either side of its centre
+constexpr Vector2 kKnobSize{56, 56};
+constexpr Vector2 kJoystickHintSize{320, 320};  // over the HUD's joystick, bottom centre
+constexpr Vector2 kJoystickHintPosition{0, 220};
+constexpr Vector2 kHintKnobSize{130, 130};
+constexpr float kHintKnobRadius = 100;     // the knob's circle, like a full push of the stick
+constexpr float kHintCycleSeconds = 2.0f;  // of knob movement per cycle
+constexpr Vector2 kHintPanelSize{900, 110};
+constexpr Vector2 kHintPanelPosition{0, 230};  // above the screen's centre
+constexpr Vector2 kEndPointerSize{70, 70};     // under the route counter's finish flag
+constexpr Vector2 kEndPointerPosition{350, -95};
+constexpr Vector2 kFpsSize{260, 40};  // top left, under the gas gauge
+constexpr Vector2 kFpsPosition{40, -110};
+constexpr Vector2 kNoticeSize{1100, 520};
+constexpr int kSmallFont = 28;
+constexpr int kLabelFont = 36;
+constexpr int kTitleFont = 52;
+constexpr int kStartupCanvasOrder = 10;  // the notice draws over the scene's own canvases
+const Color kPanelColor{0.12f, 0.12f, 0.16f, 0.95f};
+const Color kNoticeColor{0.12f, 0.12f, 0.16f, 1};  // hides the loading screen beneath it
+const Color kBackdropColor{0, 0, 0, 0.55f};
+const Color kButtonColor{0.95f, 0.95f, 0.95f, 0.9f};  // mute and pause show red while active
+const Color kActionColor{0.2f, 0.7f, 0.3f, 1};
+const Color kCloseColor{0.8f, 0.2f, 0.2f, 1};
+const Color kHeartColor{0.9f, 0.15f, 0.25f, 1};
+const Color kToggleOn{0.2f, 0.7f, 0.3f, 1};
+const Color kToggleOff{0.45f, 0.45f, 0.45f, 1};
+const Color kHintColor{0, 0, 0, 0.5f};
+const Color kHintKnobColor{1, 1, 1, 0.85f};
+const Color kPointerColor{0.95f, 0.85f, 0.2f, 1};
+const Color kCoinColor{1.0f, 0.8f, 0.1f, 1};
+
+/// The tutorial's art must never take a press meant for the joystick beneath it.
+void NoPointer(Transform* t) {
+    std::vector<engine::Graphic*> graphics;
+    t->gameObject()->GetComponentsInChildren(graphics, /*includeInactive=*/true);
+    for (engine::Graphic* g : graphics) g->raycastTarget = false;
+}
+
+RectTransform* TopButton(const char* name, Transform* hud, int slot, const char* caption) {
+    RectTransform* rect =
+        Rect(name, hud, {1, 1}, {1, 1}, kTopButtonSize, {-40 - kTopButtonStep * slot, kTopButtonY});
+    AddCaptionedButton(rect, kButtonColor, caption, kSmallFont);
+    rect->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->color = Color::black();
+    return rect;
+}
+
+/// A closed popup over the whole screen: root with a canvas group and a backdrop; child 0 spare; the
+/// panel at child 1 (scale 0).
+RectTransform* PopupRoot(const char* name, Transform* hud, RectTransform*& panel) {
+    RectTransform* root = Stretch(name, hud);
+    AddImage(root, kBackdropColor);
+    auto* group = root->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->set_alpha(0.0f);
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    Rect("Spare", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    panel = Rect("Panel", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kPopupPanelSize);
+    AddImage(panel, kPanelColor);
+    panel->transform()->set_localScale(Vector3::zero());
+    return root;
+}
+
+/// The inactive close button in a panel's top right corner.
+engine::Button* CloseButton(Transform* parent) {
+    RectTransform* rect = Rect("Close", parent, {1, 1}, {0.5f, 0.5f}, kCloseSize);
+    engine::Button* button = AddCaptionedButton(rect, kCloseColor, "X", kLabelFont);
+    rect->gameObject()->SetActive(false);
+    return button;
+}
+
+engine::Text* TextAt(const char* name, Transform* parent, Vector2 position, Vector2 size, const char* text,
+                    int font) {
+    return AddText(Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position), text, font);
+}
+
+SettingsOption* Toggle(const char* name, Transform* panel, float y, const char* caption) {
+    RectTransform* rect = Rect(name, panel, {0.5f, 0.5f}, {0.5f, 0.5f}, kToggleSize, {120, y});
+    AddImage(rect, kToggleOn);
+    rect->gameObject()->AddComponent<engine::Button>();
+    // 0 caption (left of the toggle), 1 track, 2 knob.
+    engine::Text* label = AddText(
+        Rect("Caption", rect->transform(), {0, 0.5f}, {1, 0.5f}, {280, 64}, {-30, 0}), caption, kLabelFont);
+    label->alignment = engine::TextAnchor::MiddleRight;
+    label->raycastTarget = false;
+    AddImage(Rect("Track", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {kToggleSize.x - 20, 16}),
+             kBackdropColor)
+        ->raycastTarget = false;
+    AddImage(Rect("Knob", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize, {60, 0}), Color::white())
+        ->raycastTarget = false;
+    auto* option = rect->gameObject()->AddComponent<SettingsOption>();
+    option->onColor = kToggleOn;
+    option->offColor = kToggleOff;
+    return option;
+}
+
+/// The button's own snapshots, made once in the audio manager's mixer as copies of its normal and
+/// muted mixes (null when the manager has no mixer).
+std::shared_ptr<engine::AudioMixerSnapshot> ButtonSnapshot(
+    const char* name, const std::shared_ptr<engine::AudioMixerSnapshot>& like) {
+    std::shared_ptr<engine::AudioMixerGroup> master = FindMixerGroup("Master");
+    std::shared_ptr<engine::AudioMixer> mixer = master ? master->mixer() : nullptr;
+    if (!mixer || !like) return nullptr;
+    if (auto existing = mixer->FindSnapshot(name)) return existing;
+    auto snapshot = mixer->CreateSnapshot(name);
+    for (std::string_view group : {std::string_view("Master"), kMusicGroup, kSfxGroup, kAmbianceGroup})
+        if (auto g = mixer->FindGroup(group)) snapshot->SetVolume(*g, like->GetVolume(*g));
+    return snapshot;
+}
+
+}  // namespace
+
+UI::HeartManager* BuildHearts(Transform* hud) {
+    // 0 the labels (0/0 count, 0/1 timer), 1 the heart icon.
+    RectTransform* hearts = Rect("Hearts", hud, {1, 1}, {1, 1}, kHeartsSize, kHeartsPosition);
+    AddImage(hearts, kBackdropColor);
+    RectTransform* labels = Stretch("Labels", hearts->transform());
+    AddText(Rect("Count", labels->transform(), {0, 0.5f}, {0.5f, 0.5f}, {64, 64}, {32, 0}), "5", kLabelFont);
+    AddText(Rect("Timer", labels->transform(), {1, 0.5f}, {1, 0.5f}, {150, 64}, {-10, 0}), "FULL",
+            kLabelFont);
+    AddImage(Rect("Icon", hearts->transform(), {0, 0.5f}, {1, 0.5f}, {56, 56}, {-8, 0}), kHeartColor);
+    return hearts->gameObject()->AddComponent<UI::HeartManager>();
+}
+
+RestartOverlays BuildRestart(Transform* hud) {
+    RestartOverlays out;
+    out.restartButton =
+        TopButton("RestartButton", hud, 0, "RESTART")->gameObject()->AddComponent<UI::ReloadButton>();
+
+    // Leave popup. Panel: 0 title, 1 message, 2 heart icon, 3 try again, 4 close.
+    RectTransform* panel = nullptr;
+    RectTransform* leave = PopupRoot("LeavePopup", hud, panel);
+    TextAt("Title", panel->transform(), {0, 150}, {700, 70}, "LEAVE THE LEVEL?", kTitleFont);
+    TextAt("Message", panel->transform(), {0, 50}, {700, 60}, "Trying again costs one heart", kLabelFont);
+    AddImage(Rect("Heart", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, -40}), kHeartColor);
+    AddCaptionedButton(
+        Rect("TryAgain", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
+        kActionColor, "TRY AGAIN", kLabelFont);
+    CloseButton(panel->transform());
+    out.leaveScreen = leave->gameObject()->AddComponent<UI::LeaveScreen>();
+
+    // Out-of-hearts popup. Panel: 0 info (0 title, 1 timer, 2 count box with its label), 1 message,
+    // 2 spare, 3 refill (1 coin price with its cost label, 2 ad price), 4 close.
+    RectTransform* morePanel = nullptr;
+    RectTransform* more = PopupRoot("OutOfHeartsPopup", hud, morePanel);
+    RectTransform* info = Stretch("Info", morePanel->transform());
+    TextAt("Title", info->transform(), {0, 150}, {700, 70}, "OUT OF HEARTS", kTitleFont);
+    TextAt("Timer", info->transform(), {0, 10}, {300, 60}, "30:00", kTitleFont);
+    RectTransform* countBox =
+        Rect("CountBox", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 80});
+    AddImage(countBox, kHeartColor);
+    AddText(Stretch("Count", countBox->transform()), "0", kLabelFont);
+    TextAt("Message", morePanel->transform(), {0, -60}, {700, 50}, "until the next heart", kSmallFont);
+    Rect("Spare", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    RectTransform* refill =
+        Rect("Refill", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160});
+    AddCaptionedButton(refill, kActionColor, "REFILL", kLabelFont);
+    RectTransform* coin = Rect("CoinPrice", refill->transform(), {1, 0.5f}, {0, 0.5f}, {120, 60}, {10, 0});
+    AddText(Stretch("Cost", coin->transform()), "0", kLabelFont);
+    AddText(Rect("AdPrice", refill->transform(), {1, 0.5f}, {0, 0.5f}, {160, 60}, {10, 0}), "AD", kLabelFont);
+    CloseButton(morePanel->transform());
+    out.outOfHearts = more->gameObject()->AddComponent<UI::GetMoreHeart>();
+    return out;
+}
+
+SettingsOverlays BuildSettings(Transform* hud) {
+    SettingsOverlays out;
+    out.button = TopButton("SettingsButton", hud, 1, "SETTINGS")
+                     ->gameObject()
+                     ->AddComponent<UI::Settings::SettingsButton>();
+
+    // Root: 0 spare, 1 panel (0 title, 1-3 toggles, 4 policy link), 2-4 spare, 5 close.
+    RectTransform* panel = nullptr;
+    RectTransform* root = PopupRoot("SettingsPopup", hud, panel);
+    TextAt("Title", panel->transform(), {0, 170}, {700, 70}, "SETTINGS", kTitleFont);
+    out.sound = Toggle("Sound", panel->transform(), 80, "SOUND");
+    out.sound->sound = true;
+    out.music = Toggle("Music", panel->transform(), -10, "MUSIC");
+    out.music->music = true;
+    out.vibration = Toggle("Vibration", panel->transform(), -100, "VIBRATION");
+    out.vibration->vibration = true;
+    RectTransform* link =
+        Rect("PrivacyPolicy", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -185});
+    AddCaptionedButton(link, kBackdropColor, "PRIVACY POLICY", kSmallFont);
+    out.policyLink = link->gameObject()->AddComponent<UI::LinkOpener>();
+    out.policyLink->url = kPrivacyPolicyUrl;
+    for (int i = 2; i <= 4; ++i) Rect("Spare", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    RectTransform* close = Rect("Close", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kCloseSize,
+                                {kPopupPanelSize.x / 2, kPopupPanelSize.y / 2});
+    AddCaptionedButton(close, kCloseColor, "X", kLabelFont);
+    close->gameObject()->SetActive(false);
+    out.panel = root->gameObject()->AddComponent<UI::Settings::SettingsPanel>();
+    return out;
+}
+
+MutePause BuildMuteAndPause(Transform* hud) {
+    MutePause out;
+    out.mute = TopButton("MuteButton", hud, 2, "MUTE")->gameObject()->AddComponent<UI::MuteButton>();
+    if (Managers::AudioManager::IsInitialized()) {
+        Managers::AudioManager* audio = Managers::AudioManager::Instance();
+        out.mute->normalSnapshot = ButtonSnapshot("MuteButtonNormal", audio->normalSnapshot);
+        out.mute->mutedSnapshot = ButtonSnapshot("MuteButtonMuted", audio->mutedSnapshot);
+    }
+    out.pause = TopButton("PauseButton", hud, 3, "PAUSE")->gameObject()->AddComponent<UI::PauseButton>();
+    return out;
+}
+
+MoveTutorial* BuildMoveTutorial(Transform* hud) {
+    // Root (hidden at the end) > panel: 0 joystick hint (0/0 pad, 0/0/0 knob), 1 movement mask,
+    // 2 objective mask, 3 end pointer. The hint's caption rides on the hint and the objective's on the
+    // end pointer, so each shows only while its part of the tutorial does.
+    RectTransform* root = Stretch("Tutorial", hud);
+    RectTransform* panel = Stretch("TutorialPanel", root->transform());
+    RectTransform* hint = Rect("JoystickHint", panel->transform(), {0.5f, 0}, {0.5f, 0.5f}, kJoystickHintSize,
+                               kJoystickHintPosition);
+    hint->transform()->set_localScale(Vector3::zero());
+    RectTransform* pad = Stretch("Pad", hint->transform());
+    AddImage(pad, kHintColor);
+    AddImage(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), kHintKnobColor);
+    AddText(Rect("Caption", hint->transform(), {0.5f, 1}, {0.5f, 0}, {900, 60}, {0, 20}),
+            "STEER WITH THE JOYSTICK", kTitleFont);
+    for (const char* name : {"MovementMask", "ObjectiveMask"}) {
+        engine::Image* mask = AddImage(
+            Rect(name, panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintPanelSize, kHintPanelPosition),
+            kHintColor);
+        mask->type = engine::ImageType::Filled;
+        mask->fillMethod = engine::FillMethod::Horizontal;
+        mask->set_fillAmount(0.0f);
+    }
+    RectTransform* pointer =
+        Rect("EndPointer", panel->transform(), {0.5f, 1}, {0.5f, 0.5f}, kEndPointerSize, kEndPointerPosition);
+    AddImage(pointer, kPointerColor);
+    AddText(Rect("Caption", pointer->transform(), {0.5f, 0}, {0.5f, 1}, {900, 60}, {-350, -275}),
+            "DRIVE TO THE FINISH", kTitleFont);
+    pointer->gameObject()->SetActive(false);
+    NoPointer(root->transform());
+    auto* tutorial = panel->gameObject()->AddComponent<MoveTutorial>();
+    tutorial->radius = kHintKnobRadius;
+    tutorial->duration = kHintCycleSeconds;
+    return tutorial;
+}
+
+AdPlaceholders BuildAdPlaceholders(Transform* hud) {
+    AdPlaceholders out;
+    // Coin offer. Panel: 0 info (0 title, 1 message, 2 coin icon, 3 reward label), 1-2 spare, 3 watch,
+    // 4 close.
+    RectTransform* panel = nullptr;
+    RectTransform* offer = PopupRoot("CoinOfferPopup", hud, panel);
+    RectTransform* info = Stretch("Info", panel->transform());
+    TextAt("Title", info->transform(), {0, 150}, {700, 70}, "FREE COINS", kTitleFont);
+    TextAt("Message", info->transform(), {0, 60}, {700, 60}, "Watch an ad for coins", kLabelFont);
+    AddImage(Rect("Coin", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {-50, -30}), kCoinColor);
+    TextAt("Reward", info->transform(), {40, -30}, {120, 64}, "0", kTitleFont);
+    for (int i = 1; i <= 2; ++i) Rect("Spare", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    AddCaptionedButton(Rect("Watch", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
+                       kActionColor, "WATCH", kLabelFont);
+    CloseButton(panel->transform());
+    out.coinOffer = offer->gameObject()->AddComponent<AdForCoinPanel>();
+
+    RectTransform* overlay = Stretch("AdBreak", hud);
+    AddImage(overlay, Color::black());
+    TextAt("Caption", overlay->transform(), {0, 0}, {900, 80}, "AD BREAK", kTitleFont)->raycastTarget = false;
+    auto* group = overlay->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->set_alpha(0.0f);
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    out.adBreak = overlay->gameObject()->AddComponent<AdController>();
+    return out;
+}
+
+UI::FPSDisplay* BuildFpsReadout(Transform* hud, bool show) {
+    RectTransform* rect = Rect("FPS", hud, {0, 1}, {0, 1}, kFpsSize, kFpsPosition);
+    AddText(rect, "", kSmallFont)->raycastTarget = false;
+    auto* fps = rect->gameObject()->AddComponent<UI::FPSDisplay>();
+    rect->gameObject()->SetActive(show);
+    return fps;
+}
+
+bool FrameRateAskedFor() {
+    const char* v = std::getenv(kShowFpsVariable);
+    return v && *v && std::string_view(v) != "0";
+}
+
+RunOverlays BuildRunOverlays(Transform* hud, bool showFps) {
+    RunOverlays out;
+    out.tutorial = BuildMoveTutorial(hud);
+    out.fps = BuildFpsReadout(hud, showFps);
+    out.hearts = BuildHearts(hud);
+    out.mutePause = BuildMuteAndPause(hud);
+    out.restart = BuildRestart(hud);
+    out.settings = BuildSettings(hud);
+    // Every popup over every button, whichever builder made which.
+    for (engine::Component* popup : {static_cast<engine::Component*>(out.restart.leaveScreen),
+                                     static_cast<engine::Component*>(out.restart.outOfHearts),
+                                     static_cast<engine::Component*>(out.settings.panel)})
+        popup->transform()->SetSiblingIndex(hud->childCount() - 1);
+    out.ads = BuildAdPlaceholders(hud);
+    return out;
+}
+
+StartupServices BuildStartupServices() {
+    StartupServices out;
+    out.canvas = ui::ScreenCanvas("StartupCanvas", kStartupCanvasOrder);
+
+    // Notice: 0 title, 1 text, 2 policy link, 3-4 spare, 5 accept.
+    RectTransform* notice =
+        Rect("PrivacyNotice", out.canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kNoticeSize);
+    AddImage(notice, kNoticeColor);
+    TextAt("Title", notice->transform(), {0, 170}, {1000, 70}, "PRIVACY", kTitleFont);
+    TextAt("Text", notice->transform(), {0, 60}, {1000, 120},
+          "By playing you accept our privacy policy (also under Settings).", kLabelFont);
+    RectTransform* link =
+        Rect("PrivacyPolicy", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -40});
+    AddCaptionedButton(link, kBackdropColor, "PRIVACY POLICY", kSmallFont);
+    out.policyLink = link->gameObject()->AddComponent<UI::LinkOpener>();
+    out.policyLink->url = kPrivacyPolicyUrl;
+    for (int i = 3; i <= 4; ++i) Rect("Spare", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    AddCaptionedButton(
+        Rect("Accept", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160}), kActionColor,
+        "ACCEPT", kLabelFont);
+    out.privacyNotice = notice->gameObject()->AddComponent<UI::PrivacyPolicyPanel>();
+
+    out.notifications =
+        GameObject::Create("NotificationManager")->AddComponent<Managers::NotificationManager>();
+    return out;
+}
+
+}  // namespace content

@@ -1,0 +1,127 @@
+#include "services/PrivacyPolicyPanel.h"
+
+#include <string>
+#include <vector>
+
+#include "core/AudioManager.h"
+#include "core/EventManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/Storage.h"
+#include "services/LinkOpener.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using engine::Preferences;
+
+class Accepted : public engine::Component {
+public:
+    int count = 0;
+    void OnAccepted() { ++count; }
+
+protected:
+    void Awake() override {
+        Managers::EventManager::Instance()->ONPrivacyPolicyAccepted.Subscribe<&Accepted::OnAccepted>(this);
+    }
+};
+
+class PrivacyTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Storage::Close();
+        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        engine::Application::SetUrlOpener([this](std::string_view url) {
+            opened.emplace_back(url);
+            return true;
+        });
+        auto* audioObject = engine::GameObject::Create("AudioManager");
+        audioObject->SetActive(false);
+        auto* audio = audioObject->AddComponent<Managers::AudioManager>();
+        click = audio->sfxSource = audioObject->AddComponent<engine::AudioSource>();
+        click->playOnAwake = false;
+        audio->buttonClickSfx = engine::AudioClip::Create("click", 0.1f);
+        audioObject->SetActive(true);
+        accepted = engine::GameObject::Create("Recorder")->AddComponent<Accepted>();
+
+        notice = engine::GameObject::Create("Notice");
+        for (int i = 0; i < 5; ++i) engine::GameObject::Create("Filler", notice->transform());
+        accept = engine::GameObject::Create("Accept", notice->transform())->AddComponent<engine::Button>();
+        notice->AddComponent<UI::PrivacyPolicyPanel>();
+        auto* linkObject = engine::GameObject::Create("Link");
+        link = linkObject->AddComponent<engine::Button>();
+        linkObject->AddComponent<UI::LinkOpener>()->url = kUrl;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::Application::SetUrlOpener({});
+        engine::Log::SetSink({});
+        engine::Storage::Close();
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+
+    static constexpr const char* kUrl = "https://brambleton.example/index.php/privacy-policy";
+    std::vector<std::string> log, opened;
+    engine::Ref<engine::AudioSource> click;
+    Accepted* accepted = nullptr;
+    engine::GameObject* notice = nullptr;
+    engine::Button* accept = nullptr;
+    engine::Button* link = nullptr;
+};
+
+TEST_F(PrivacyTest, WithoutAPressTheNoticeGoesAwayAfterSixTenthsOfASecond) {
+    Seconds(0.55f);
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(accepted->count, 0);
+    Seconds(0.1f);
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_EQ(accepted->count, 1);
+    EXPECT_EQ(log, std::vector<std::string>{"Privacy Event Called"});
+    EXPECT_FALSE(Preferences::HasKey(UI::PrivacyPolicyPanel::kAcceptedKey));
+}
+
+TEST_F(PrivacyTest, AnAcceptPressStoresAndShrinksButTheNoticeStillGoesAtItsTime) {
+    Seconds(0.3f);
+    accept->Click();
+    EXPECT_EQ(Preferences::GetInt(UI::PrivacyPolicyPanel::kAcceptedKey, 0), 1);
+    EXPECT_TRUE(click->isPlaying());
+    EXPECT_EQ(accepted->count, 1);
+    accept->Click();  // its listener is gone
+    EXPECT_EQ(accepted->count, 1);
+    Seconds(0.15f);
+    EXPECT_NE(notice->transform()->localScale().x, 1.0f);  // the back ease swells it first
+    while (notice->activeSelf()) Frames(1);
+    EXPECT_NEAR(engine::Time::time() - 1.0f / 60.0f, 0.6f, 0.02f);  // from its first frame
+    EXPECT_EQ(accepted->count, 2);
+    EXPECT_GT(notice->transform()->localScale().x, 0.0f);  // gone before the shrink ended
+}
+
+TEST_F(PrivacyTest, TheLinkOpensThePageAtMostOnceASecond) {
+    Frames(1);
+    link->Click();
+    Seconds(0.5f);
+    link->Click();
+    EXPECT_EQ(opened, std::vector<std::string>{kUrl});
+    Seconds(0.55f);
+    link->Click();
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(PrivacyTest, WhilePausedNeitherTheNoticeNorTheLinkLockRunsOut) {
+    Frames(1);
+    link->Click();
+    engine::Time::set_timeScale(0.0f);
+    Seconds(3.0f);
+    link->Click();
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_EQ(opened.size(), 1u);
+    engine::Time::set_timeScale(1.0f);
+    Seconds(1.0f);
+    link->Click();
+    EXPECT_FALSE(notice->activeSelf());
+    EXPECT_EQ(opened.size(), 2u);
+}
+
+}  // namespace
