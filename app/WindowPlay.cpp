@@ -45,7 +45,8 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
     engine::Runtime& rt = engine::Runtime::Current();
     engine::FramePacer pacer;
     int frame = 0;
-    bool shotWritten = false;
+    bool shotTaken = false, shotWritten = false;
+    std::string shotError;
     auto step = [&]() -> bool {
         w->PumpEvents();
         if (engine::Application::isQuitting()) return false;
@@ -53,12 +54,16 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         rt.Frame(engine::FrameDriver::kHeadlessFrameTime);
         audio.Update();
         // Screenshot frames count from the level's load, not from the pool's build before it.
-        if (engine::Scene* active = engine::SceneManager::GetActiveScene(); active && active->buildIndex() == buildIndex)
+        if (engine::Scene* active = engine::SceneManager::GetActiveScene();
+            active && active->buildIndex() == buildIndex)
             ++frame;
         const bool shoot = screenshot && frame == options.frames;
         if (!screenshot || shoot) {
             w->Draw();
-            if (shoot) shotWritten = w->SavePng(options.screenshot);
+            if (shoot) {
+                shotTaken = true;
+                shotWritten = w->SavePng(options.screenshot, &shotError);
+            }
             w->Present();
         }
         if (shoot || engine::Application::isQuitting()) return false;
@@ -76,8 +81,15 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         }
     }
     audio.Close();
+    if (screenshot && !shotTaken) {
+        std::fprintf(stderr,
+                     "brambleton: no screenshot written to %s: the run ended after %d of its %d frames\n",
+                     options.screenshot.c_str(), frame, options.frames);
+        return 1;
+    }
     if (screenshot && !shotWritten) {
-        std::fprintf(stderr, "brambleton: cannot write %s\n", options.screenshot.c_str());
+        std::fprintf(stderr, "brambleton: cannot write the screenshot %s (%s)\n", options.screenshot.c_str(),
+                     shotError.c_str());
         return 1;
     }
     return status;

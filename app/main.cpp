@@ -7,6 +7,7 @@
 #include "app/HeadlessRun.h"
 #include "app/WindowPlay.h"
 #include "app/Options.h"
+#include "app/OutputCheck.h"
 #include "content/Scenes.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AppAnalytics.h"
@@ -30,10 +31,11 @@ int main(int argc, char** argv) {
     engine::MainThreadDispatcher::Attach();
 
     content::RegisterScenes();
-    const int status =
+    int status =
         app::WantsWindow(options)
             ? app::PlayInWindow(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex)
             : app::PlayHeadless(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex);
+    if (!app::FlushOutput(std::cout, std::cerr) && status == 0) status = 1;
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     engine::Storage::Close();
     return status;

@@ -173,13 +173,17 @@ void FirebaseManager::SetUserId(std::optional<std::string> id) {
 
 std::int32_t FirebaseManager::GetValue(std::string_view key) {
     // Saturated into 32 bits, never cut to its low bits: 2^31 coins are the most there can be, not -2^31.
-    const std::int64_t raw = Client().GetValue(key).LongValue();
+    const engine::ConfigValue v = Client().GetValue(key);
+    const std::int64_t raw = v.LongValue();
     const int value = economy::SaturateToInt(raw);
     const RemoteKey* k = FindKey(key);
-    if (!k || value >= k->minimum) return value;
+    if (!k) return value;
     const int fallback = std::holds_alternative<double>(k->fallback)
                              ? static_cast<int>(std::get<double>(k->fallback))
                              : economy::SaturateToInt(std::get<std::int64_t>(k->fallback));
+    // Before the defaults reach the client (start-up not run) the key has no value at all: the game's own.
+    if (v.Source() == engine::ValueSource::StaticValue) return fallback;
+    if (value >= k->minimum) return value;
     // One line per refused value, not per read: the getters run whenever a panel or a price is made.
     auto [it, fresh] = refused_.try_emplace(std::string(key), raw);
     if (fresh || it->second != raw) {

@@ -30,6 +30,13 @@ struct Getters {
 };
 
 TEST_F(FirebaseManagerTest, WithoutAPublishedFileTheGettersGiveTheDefaults) {
+    // Before start-up has handed the defaults to the client, the game's own values hold all the same.
+    const Getters early = Getters::Read();
+    EXPECT_EQ(early.startingCoin, 20);
+    EXPECT_EQ(early.engine, 30);
+    EXPECT_EQ(early.multiplier, 1.75f);
+    EXPECT_EQ(early.distanceReward, 25.0f / 1000.0f);
+    EXPECT_TRUE(Log().empty());
     StartUp();
     Getters g = Getters::Read();
     EXPECT_EQ(g.startingCoin, 20);
