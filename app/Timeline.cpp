@@ -13,6 +13,8 @@
 #include "platform/spline/Spline.h"
 #include "ui/GasBar.h"
 #include "vehicle/PlayerHealth.h"
+#include "zombies/ZombieController.h"
+#include "zombies/ZombiePool.h"
 
 namespace app {
 
@@ -29,6 +31,11 @@ std::string_view ToString(Outcome outcome) {
 }
 
 namespace {
+
+// Pooled zombies keep the state of their last life; only a zombie out in the level is dead now.
+bool OutDead(const ZombieController& z) {
+    return z.gameObject()->activeSelf() && z.GetCurrentState() == ZombieController::State::Dead;
+}
 
 std::string_view Readable(Outcome outcome) {
     switch (outcome) {
@@ -92,6 +99,7 @@ void Timeline::Begin(int buildIndex) {
     hub->ONLevelEnd.Subscribe<&Timeline::OnLevelEnd>(this);
     hub->OnSetPlayerProjector.Subscribe<&Timeline::OnSetPlayerProjector>(this);
     hub->OnSetDestinationProjector.Subscribe<&Timeline::OnSetDestinationProjector>(this);
+    hub->OnZombieDeath.Subscribe<&Timeline::OnZombieDeath>(this);
     subscribed_ = true;
 
     // What the gauge and the health will read when they start.
@@ -130,6 +138,7 @@ void Timeline::Unsubscribe() {
     hub->ONLevelEnd.Unsubscribe<&Timeline::OnLevelEnd>(this);
     hub->OnSetPlayerProjector.Unsubscribe<&Timeline::OnSetPlayerProjector>(this);
     hub->OnSetDestinationProjector.Unsubscribe<&Timeline::OnSetDestinationProjector>(this);
+    hub->OnZombieDeath.Unsubscribe<&Timeline::OnZombieDeath>(this);
     if (hitsSubscribed_) hub->OnPlayerTakeDamage.Unsubscribe<&Timeline::OnPlayerTakeDamage>(this);
     subscribed_ = hitsSubscribed_ = false;
 }
@@ -145,11 +154,49 @@ void Timeline::OnSetTotalZombie(int count) {
 void Timeline::OnPlayerTakeDamage(int damage) {
     if (ended_) return;
     damage_ += damage;
+    // A run-over zombie hurts the vehicle right after its death, on the same call.
+    const char* source = crushHitDue_ ? "hit by a crushed zombie" : "hit by a zombie";
+    crushHitDue_ = false;
     if (const PlayerHealth* h = health_.get())
-        Line(fmt::format("hit {}: health {}/{}, shield {}/{}", damage, h->GetCurrentHealth(), h->GetMaxHealth(),
-                         h->GetCurrentShield(), h->GetMaxShield()));
+        Line(fmt::format("{}, {} damage: shield {}, health {}", source, damage, h->GetCurrentShield(),
+                         h->GetCurrentHealth()));
     else
-        Line(fmt::format("hit {}", damage));
+        Line(fmt::format("{}, {} damage", source, damage));
+}
+
+const ZombieController* Timeline::NewlyDead() {
+    if (!ZombiePool::IsInitialized()) return nullptr;
+    const std::vector<ZombieController*>& zombies = ZombiePool::Instance()->zombiePool;
+    reportedDead_.resize(zombies.size(), 0);
+    const ZombieController* found = nullptr;
+    for (std::size_t i = 0; i < zombies.size(); ++i) {
+        if (!OutDead(*zombies[i])) {
+            reportedDead_[i] = 0;
+        } else if (!reportedDead_[i] && !found) {
+            reportedDead_[i] = 1;
+            found = zombies[i];
+        }
+    }
+    return found;
+}
+
+void Timeline::ForgetPooledDeaths() {
+    if (!ZombiePool::IsInitialized()) return;
+    const std::vector<ZombieController*>& zombies = ZombiePool::Instance()->zombiePool;
+    reportedDead_.resize(zombies.size(), 0);
+    for (std::size_t i = 0; i < zombies.size(); ++i)
+        if (reportedDead_[i] && !OutDead(*zombies[i])) reportedDead_[i] = 0;
+}
+
+void Timeline::OnZombieDeath() {
+    const ZombieController* zombie = NewlyDead();
+    if (ended_) return;
+    ++killsSeen_;
+    // A crush takes the zombie's fake shadow (child 3) at once; a shot leaves it until the zombie is pooled.
+    const engine::Transform* t = zombie ? zombie->transform() : nullptr;
+    const bool crushed = t && t->childCount() > 3 && !t->GetChild(3)->gameObject()->activeSelf();
+    crushHitDue_ = crushed;
+    Line(fmt::format("kill {}: {}", killsSeen_, zombie ? (crushed ? "crushed" : "shot") : "a zombie died"));
 }
 
 void Timeline::OnSpendGas(float gas) {
@@ -199,10 +246,6 @@ void Timeline::UpdateRoute() {
 
 void Timeline::Marks() {
     kills_ = LevelStats::DeadZombieCount();
-    while (kills_ >= nextKillMark_) {
-        Line(fmt::format("kills {}", nextKillMark_));
-        nextKillMark_ += 10;
-    }
     while (nextRouteMark_ <= 10 && route_ >= nextRouteMark_ / 10.0 - 1e-9) {
         Line(fmt::format("route {}%", nextRouteMark_ * 10));
         ++nextRouteMark_;
@@ -211,6 +254,7 @@ void Timeline::Marks() {
 
 void Timeline::AfterFrame() {
     if (!begun_ || ended_) return;
+    ForgetPooledDeaths();  // so that a re-armed zombie's next death is new, even in the frame it came out
     UpdateRoute();
     Marks();
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The readable record of one run of a level, written as it happens: the level's start, every tenth kill,
-// each hit with the health and shield left, the gas at each tenth of the tank, the route share at each
-// tenth, and the end of the run and why. It only listens to the hub and reads public state.
+// The readable record of one run of a level, written as it happens: the level's start, every kill and how
+// it came, each hit and what dealt it with the shield and health left, the gas at each tenth of the tank,
+// the route share at each tenth, and the end of the run and why. It only listens to the hub and reads
+// public state.
 
 #include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Object.h"
 
@@ -14,6 +16,7 @@ namespace engine {
 class SplineProjector;
 }
 class PlayerHealth;
+class ZombieController;
 
 namespace app {
 
@@ -67,6 +70,7 @@ public:
     void OnLevelStart();
     void OnSetTotalZombie(int count);
     void OnPlayerTakeDamage(int damage);
+    void OnZombieDeath();
     void OnSpendGas(float gas);
     void OnOutOfGas();
     void OnOutOfLife();
@@ -80,6 +84,10 @@ private:
     void Unsubscribe();
     void UpdateRoute();
     void Marks();
+    /// The zombie whose death is being raised: the one dead zombie not reported yet (nullptr if none).
+    const ZombieController* NewlyDead();
+    /// Drops the marks of zombies back in the pool or alive again.
+    void ForgetPooledDeaths();
 
     std::ostream& out_;
     bool subscribed_ = false, hitsSubscribed_ = false;
@@ -99,7 +107,10 @@ private:
     engine::Ref<engine::SplineProjector> playerProjector_, destinationProjector_;
     float totalRoute_ = 0.0f;  // percent points from the vehicle's start to the destination
     double route_ = 0.0;
-    int nextKillMark_ = 10, nextGasMark_ = 9, nextRouteMark_ = 1;
+    int nextGasMark_ = 9, nextRouteMark_ = 1;
+    int killsSeen_ = 0;
+    bool crushHitDue_ = false;          // a zombie was just run over: the next hit is its crush damage
+    std::vector<char> reportedDead_;    // by pool index: zombies whose current death was written
 };
 
 }  // namespace app

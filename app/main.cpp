@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "app/HeadlessRun.h"
-#include "app/WindowPlay.h"
 #include "app/Options.h"
 #include "app/OutputCheck.h"
+#include "app/WindowPlay.h"
 #include "content/Scenes.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AppAnalytics.h"
@@ -26,15 +26,16 @@ int main(int argc, char** argv) {
     // A store that cannot live on disk still works in memory for this run; Open has logged why.
     (void)engine::Storage::Open(dataDir);
     engine::AppAnalytics::SetLogFile(dataDir / "app-analytics.jsonl");
-    if (!options.remoteConfig.empty()) engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
+    if (!options.remoteConfig.empty())
+        engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
     engine::RemoteConfig::ListenForUpdateSignal();
     engine::MainThreadDispatcher::Attach();
 
     content::RegisterScenes();
-    int status =
-        app::WantsWindow(options)
-            ? app::PlayInWindow(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex)
-            : app::PlayHeadless(options, std::cout, content::StartWithoutLoadingScene, content::kLevelOneBuildIndex);
+    const auto start = [] { return content::StartWithoutLoadingScene(); };
+    int status = app::WantsWindow(options)
+                     ? app::PlayInWindow(options, std::cout, start, content::kLevelOneBuildIndex)
+                     : app::PlayHeadless(options, std::cout, start, content::kLevelOneBuildIndex);
     if (!app::FlushOutput(std::cout, std::cerr) && status == 0) status = 1;
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     engine::Storage::Close();

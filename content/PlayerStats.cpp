@@ -20,16 +20,21 @@ const UpgradeType kUpgrades[] = {UpgradeType::Engine, UpgradeType::Durability, U
                                  UpgradeType::GasTank, UpgradeType::Weapon};
 }  // namespace
 
-PlayerStatManager* CreatePlayerStatManager() {
-    if (PlayerStatManager::IsInitialized()) return PlayerStatManager::Instance();
+engine::GameObject* BuildInactivePlayerStatManager() {
     auto* go = engine::GameObject::Create("PlayerStatManager");
     go->SetActive(false);  // the tables are in place before the manager wakes and reads them
     auto* stats = go->AddComponent<PlayerStatManager>();
     stats->maxUpgradeLevel = kMaxUpgradeLevel;
     for (const StatValues& s : kStats) stats->statValues.push_back(s);
     for (UpgradeType u : kUpgrades) stats->upgradeCosts.push_back(UpgradeCosts{u, std::vector<int>(kMaxUpgradeLevel), 0});
+    return go;
+}
+
+PlayerStatManager* CreatePlayerStatManager() {
+    if (PlayerStatManager::IsInitialized()) return PlayerStatManager::Instance();
+    engine::GameObject* go = BuildInactivePlayerStatManager();
     go->SetActive(true);
-    return stats;
+    return go->GetComponent<PlayerStatManager>();
 }
 
 }  // namespace content

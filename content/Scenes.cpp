@@ -2,6 +2,7 @@
 
 #include "content/Audio.h"
 #include "content/LevelOne.h"
+#include "content/LevelTwo.h"
 #include "content/PlayerStats.h"
 #include "content/ZombieTemplates.h"
 #include "platform/core/Scene.h"
@@ -9,14 +10,17 @@
 
 namespace content {
 
-void RegisterScenes() { engine::SceneManager::Register(kLevelOneBuildIndex, "Level1", BuildLevelOne); }
+void RegisterScenes() {
+    engine::SceneManager::Register(kLevelOneBuildIndex, "Level1", BuildLevelOne);
+    engine::SceneManager::Register(kLevelTwoBuildIndex, "Level2", BuildLevelTwo);
+}
 
-engine::Task<> StartWithoutLoadingScene() {
+engine::Task<> StartWithoutLoadingScene(int level) {
     CreatePlayerStatManager();
     CreateAudioManager();
     ZombiePool* pool = ZombiePool::IsInitialized() ? ZombiePool::Instance() : CreateZombiePool();
     if (pool->zombiePool.empty()) co_await pool->InitializeZombiePool();
-    engine::SceneManager::LoadScene(kLevelOneBuildIndex);
+    engine::SceneManager::LoadScene(level);
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 namespace content {
 
 inline constexpr int kLevelOneBuildIndex = 1;
+inline constexpr int kLevelTwoBuildIndex = 2;
 
 /// Registers every scene builder with the scene manager; the program calls it once at start-up.
 void RegisterScenes();
@@ -13,6 +14,7 @@ void RegisterScenes();
 /// Until the loading scene exists: the persistent managers a level needs (the stat tables, the audio
 /// manager and the zombie pool with its templates), the pool built one zombie a frame, then level 1
 /// loaded. Completes once the load has been asked for; run frames to drive it.
-engine::Task<> StartWithoutLoadingScene();
+/// `level` is the build index to load.
+engine::Task<> StartWithoutLoadingScene(int level = kLevelOneBuildIndex);
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Audio.h"
+#include "content/DetectorLead.h"
 #include "content/Layers.h"
 #include "content/Shapes.h"
 #include "content/VehicleBodyFollower.h"
@@ -57,16 +58,18 @@ constexpr Vector3 kRearWheel{1.0f, -0.45f, -1.4f};  // rear-right wheel
 constexpr const char* kEngineClip = "EngineHum";  // looped engine hum, pitched with speed
 constexpr const char* kSkidClip = "SkidHiss";    // looped hiss, unmuted while sliding
 // Crushing: sweeps ahead and behind, every few hundredths of a second.
-constexpr Vector3 kCrushBox{2.4f, 1.6f, 1.0f};
+constexpr Vector3 kCrushBox{3.2f, 1.6f, 1.0f};
 constexpr float kCrushInterval = 0.05f;
 constexpr float kCrushFront = 2.8f;
 constexpr float kCrushBack = 2.8f;
 constexpr Vector3 kCrushOffset{0, 0.4f, 0};
-// Attack detection: a flat box swept up through the zombies around the vehicle.
-constexpr Vector3 kDetectBox{5.0f, 0.5f, 7.0f};
-constexpr float kDetectInterval = 0.5f;
+// Attack detection: a flat box swept up through the zombies around the vehicle, which DetectorLead keeps
+// where the vehicle will be when a strike lands (half a second of forward travel ahead).
+constexpr Vector3 kDetectBox{7.0f, 0.5f, 10.0f};
+constexpr float kDetectInterval = 0.1f;
 constexpr float kDetectDistance = 3.0f;
 constexpr Vector3 kDetectOffset{0, -1.2f, 0};
+constexpr float kDetectLeadSeconds = 0.5f;
 // Floating bars above the vehicle.
 constexpr Vector3 kBarsOffset{0, 2.6f, 0};
 constexpr float kBarSpacing = 0.35f;
@@ -204,6 +207,10 @@ Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* 
     detector->checkInterval = kDetectInterval;
     detector->checkDistance = kDetectDistance;
     detector->offset = kDetectOffset;
+    auto* lead = v.body->AddComponent<DetectorLead>();
+    lead->detector = detector;
+    lead->restOffset = kDetectOffset;
+    lead->leadSeconds = kDetectLeadSeconds;
 
     GameObject* bars = Child("HealthBars", v.body->transform(), kBarsOffset);
     Bar("HealthBar", bars->transform(), {0, kBarSpacing * 0.5f, 0}, kHealthColor);

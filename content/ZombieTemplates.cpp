@@ -40,19 +40,23 @@ struct KindTuning {
     float wanderCheckInterval;      // seconds between wander legs
     float distanceCheckInterval;    // seconds between range tests
     float scale;                    // uniform size of the model
+    bool hulk;                      // runs at its agent's own speed (kHulkSpeed) and never queues
 };
 const KindTuning& Tuning(ZombieKind kind) {
-    static const KindTuning normal{"ZombieNormal", {ZombieType::Normal}, 4.5f, 1.2f, 4.0f, 0.3f, 1.0f};
-    static const KindTuning fast{"ZombieFast", {ZombieType::Fast}, 7.5f, 1.5f, 4.0f, 0.2f, 0.9f};
-    static const KindTuning wandering{"ZombieWandering", {ZombieType::Normal, ZombieType::Wandering}, 4.0f, 1.4f,
-                                      3.0f, 0.3f, 1.05f};
+    static const KindTuning normal{"ZombieNormal", {ZombieType::Normal}, 6.0f, 1.2f, 4.0f, 0.25f, 1.0f, false};
+    static const KindTuning fast{"ZombieFast", {ZombieType::Fast}, 9.0f, 1.5f, 4.0f, 0.2f, 0.9f, false};
+    static const KindTuning wandering{"ZombieWandering", {ZombieType::Normal, ZombieType::Wandering}, 5.5f, 1.4f,
+                                      3.0f, 0.25f, 1.05f, false};
+    static const KindTuning strong{"ZombieStrong", {ZombieType::Strong}, 7.0f, 1.0f, 4.0f, 0.3f, 1.35f, true};
     switch (kind) {
         case ZombieKind::Fast: return fast;
         case ZombieKind::Wandering: return wandering;
+        case ZombieKind::Strong: return strong;
         case ZombieKind::Normal: break;
     }
     return normal;
 }
+constexpr float kHulkSpeed = 7.0f;              // a hulk's agent speed, the same chasing or not
 constexpr int kPoolSize = 1000;                 // zombies in the pool, shared evenly among the kinds
 constexpr float kHitRadius = 0.45f;             // root capsule: the shape the vehicle's sweeps hit
 constexpr float kHitHeight = 1.8f;
@@ -65,8 +69,8 @@ constexpr float kBlockRadius = 0.35f;           // sphere cast that finds a zomb
 constexpr float kBlockDistance = 1.2f;
 // Start of that cast, zombie axes: clear of the zombie's own capsule, or it would block itself.
 constexpr Vector3 kBlockOffset{0, 1.0f, kHitRadius + kBlockRadius + 0.15f};
-constexpr float kReachRadius = 1.6f;            // reach sphere around the zombie's hands
-constexpr Vector3 kReachOffset{0, 1.0f, 0.8f};  // its centre, zombie axes
+constexpr float kReachRadius = 2.0f;            // reach sphere around the zombie's hands
+constexpr Vector3 kReachOffset{0, 1.0f, 1.0f};  // its centre, zombie axes
 constexpr float kTargetingInterval = 0.5f;      // seconds; only sets a timer nothing reads
 constexpr float kRagdollMass = 8.0f;            // kg per ragdoll bone
 constexpr float kBloodSeconds = 0.6f;           // one burst of blood
@@ -105,7 +109,8 @@ engine::Rigidbody* Bone(const char* name, Transform* parent, Vector3 at, Vector3
 }  // namespace
 
 const std::vector<ZombieKind>& ZombieKinds() {
-    static const std::vector<ZombieKind> kinds{ZombieKind::Normal, ZombieKind::Fast, ZombieKind::Wandering};
+    static const std::vector<ZombieKind> kinds{ZombieKind::Normal, ZombieKind::Fast, ZombieKind::Wandering,
+                                               ZombieKind::Strong};
     return kinds;
 }
 
@@ -123,8 +128,9 @@ GameObject* BuildZombieTemplate(ZombieKind kind, Transform* parent) {
     agent->height = kAgentHeight;
     agent->angularSpeed = kAgentAngularSpeed;
     agent->set_acceleration(kAgentAcceleration);
-    agent->set_speed(t.wanderingSpeed);
+    agent->set_speed(t.hulk ? kHulkSpeed : t.wanderingSpeed);
     auto* navigation = root->AddComponent<ZombieNavigation>();
+    navigation->isHulk = t.hulk;
     navigation->chasingSpeed = t.chasingSpeed;
     navigation->wanderingSpeed = t.wanderingSpeed;
     navigation->speedCheckInterval = kSpeedCheckInterval;

@@ -12,7 +12,7 @@ class ZombiePool;
 
 namespace content {
 
-enum class ZombieKind { Normal, Fast, Wandering };
+enum class ZombieKind { Normal, Fast, Wandering, Strong };
 
 /// A template of one kind, active itself but under `parent`, which should be inactive so that the
 /// template never runs.

@@ -53,8 +53,13 @@ engine::Task<> GameManager::PrepareGameScene() {
     _asyncOperation->allowSceneActivation = false;
     const std::shared_ptr<engine::AsyncOperation> load = _asyncOperation;
     for (;;) {
-        // A direct load that replaced this one ends the wait too: it can never become done.
-        if (load->isDone() || load->discarded()) co_return;
+        if (load->isDone()) co_return;
+        // A direct load (a reload) discarded this one: it can never become done, and no preload is left
+        // for a waiter to let in, so the flag must not claim one.
+        if (load->discarded()) {
+            if (load == _asyncOperation) _hasGameSceneLoaded = false;
+            co_return;
+        }
         if (load->progress() >= 0.9f && !load->allowSceneActivation && load == _asyncOperation)
             _hasGameSceneLoaded = true;
         co_await engine::Tasks::NextFrame();

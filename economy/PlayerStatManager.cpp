@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "economy/EnumNames.h"
 #include "economy/FirebaseManager.h"
 #include "economy/Rounding.h"
 #include "platform/core/Log.h"
@@ -13,12 +14,7 @@
 
 namespace {
 
-// A type value outside the enumeration reads as its number, as in the messages.
-template <class E>
-std::string NameOf(E value) {
-    std::string_view name = ToString(value);
-    return name.empty() ? std::to_string(static_cast<int>(value)) : std::string(name);
-}
+using economy::NameOf;
 
 std::string StatKey(StatType t) { return "Stat" + NameOf(t); }
 std::string UpgradeKey(UpgradeType t) { return "UpgradeProgress" + NameOf(t); }

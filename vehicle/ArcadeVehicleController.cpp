@@ -122,8 +122,13 @@ void ArcadeVehicleController::FixedUpdate() {
                 break;
         }
 
-        float gas = baseGasConsumption + additionalConsumptionFactor * ShareOfTopSpeed(rb->velocity().magnitude());
-        Managers::EventManager::Instance()->ONOnSpendGas(gas);
+        // Once the run has ended nothing more is burnt, so the gauge cannot announce out of gas after a win
+        // or after the vehicle was destroyed.
+        if (!isOutOfGas) {
+            float gas = baseGasConsumption +
+                        additionalConsumptionFactor * ShareOfTopSpeed(rb->velocity().magnitude());
+            Managers::EventManager::Instance()->ONOnSpendGas(gas);
+        }
 
         rb->AddForce(-transform()->up() * downforce * rb->mass());
 

@@ -1,6 +1,7 @@
 #pragma once
 // The arcade driving model: a rolling sphere (`rb`) that is driven, and the visible body (`carBody`)
-// turned by torque and eased upright onto the ground. Each grounded physics step announces the gas burnt.
+// turned by torque and eased upright onto the ground. Each grounded physics step announces the gas burnt,
+// until the run has ended.
 
 #include <memory>
 #include <vector>
@@ -67,6 +68,7 @@ public:
     float steering() const { return steeringInput; }
     float acceleration() const { return accelerationInput; }
     float brake() const { return brakeInput; }
+    /// The run has ended for the vehicle (out of gas, out of life or level won): no more driving or gas.
     bool outOfGas() const { return isOutOfGas; }
 
 protected:

@@ -155,6 +155,7 @@ int Application::targetFrameRate() { return C().targetFrameRate; }
 void Application::set_targetFrameRate(int fps) { C().targetFrameRate = fps; }
 void Application::Quit() { Runtime::Current().Quit(); }
 bool Application::isQuitting() { return Runtime::Current().quitting(); }
+const char* Application::version() { return ENGINE_APP_VERSION; }
 
 // ---- SceneManager ----
 

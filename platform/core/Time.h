@@ -53,7 +53,8 @@ public:
     /// Sends the quit notification, then tears the scenes down at the end of the frame.
     static void Quit();
     static bool isQuitting();
-    static const char* version() { return "1.0.0"; }
+    /// The application's version string from the build settings, such as "1.4.0".
+    static const char* version();
     static const char* platform() { return "Linux"; }
 };
 

@@ -266,6 +266,15 @@ void Physics::set_defaultMaxAngularVelocity(float radPerSec) {
 Vector3 Physics::gravity() {
     return PhysicsWorld::Current().gravity;
 }
+PhysicsCounts Physics::Counts() {
+    return PhysicsWorld::Current().Counts();
+}
+float Physics::fallLimit() {
+    return PhysicsWorld::Current().fallLimit;
+}
+void Physics::set_fallLimit(float y) {
+    PhysicsWorld::Current().fallLimit = y;
+}
 void Physics::set_gravity(Vector3 g) {
     PhysicsWorld::Current().gravity = g;
 }

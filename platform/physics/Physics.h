@@ -65,6 +65,13 @@ struct QueryParameters {
         : layerMask(mask), hitMultipleFaces(multipleFaces), hitTriggers(triggers), hitBackfaces(backfaces) {}
 };
 
+/// What the physics world holds, for tools and tests.
+struct PhysicsCounts {
+    int colliders = 0;
+    int bodies = 0;
+    int meshShapes = 0;  // triangle-mesh shapes, shared by the colliders of one mesh
+};
+
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
@@ -80,9 +87,15 @@ public:
     static void set_defaultMaxAngularVelocity(float radPerSec);
     static Vector3 gravity();
     static void set_gravity(Vector3 g);
+    /// World height below which a falling body is stopped and held still, whatever pushes it, until code
+    /// moves it; nothing falls for ever out of a world with holes or past fast bodies (default: no limit).
+    static float fallLimit();
+    static void set_fallLimit(float y);
     /// Whether layers a and b collide in the simulation (queries are not affected).
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);
+
+    static PhysicsCounts Counts();
 
     /// Pushes transforms moved by code to the physics world (queries and steps do it themselves).
     static void SyncTransforms();

@@ -1,26 +1,35 @@
 #include "platform/sdk/AppAnalytics.h"
 
-#include <fstream>
 #include <mutex>
-#include <nlohmann/json.hpp>
+
+#include "platform/sdk/AnalyticsLog.h"
 
 namespace engine {
 
 namespace {
+constexpr const char* kBackend = "app-analytics";
 std::mutex g_mutex;
 std::optional<std::string> g_userId;
-std::filesystem::path g_logFile;
 }  // namespace
 
+void AppAnalytics::LogEvent(std::string_view name) {
+    LogEvent(name, {});
+}
+
+void AppAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+    nlohmann::json values = nlohmann::json::object();
+    for (const AnalyticsParameter& p : parameters)
+        std::visit([&](const auto& v) { values[p.name] = v; }, p.value);
+    AnalyticsLog::Record(kBackend, "log_event", {{"event", name}, {"parameters", std::move(values)}});
+}
+
 void AppAnalytics::SetUserId(std::optional<std::string> id) {
-    std::lock_guard lock(g_mutex);
-    g_userId = id;
-    if (g_logFile.empty()) return;
-    nlohmann::json line = {{"backend", "app-analytics"},
-                           {"name", "set_user_id"},
-                           {"parameters", {{"id", id ? nlohmann::json(*id) : nlohmann::json(nullptr)}}}};
-    std::ofstream out(g_logFile, std::ios::app);
-    out << line.dump() << '\n';
+    {
+        std::lock_guard lock(g_mutex);
+        g_userId = id;
+    }
+    AnalyticsLog::Record(kBackend, "set_user_id",
+                         {{"id", id ? nlohmann::json(*id) : nlohmann::json(nullptr)}});
 }
 
 std::optional<std::string> AppAnalytics::UserId() {
@@ -29,8 +38,7 @@ std::optional<std::string> AppAnalytics::UserId() {
 }
 
 void AppAnalytics::SetLogFile(std::filesystem::path file) {
-    std::lock_guard lock(g_mutex);
-    g_logFile = std::move(file);
+    AnalyticsLog::SetFile(std::move(file));
 }
 
 }  // namespace engine

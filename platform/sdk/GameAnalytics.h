@@ -1,5 +1,6 @@
 #pragma once
 // The game-analytics SDK: progression events (a status and a level name) and design events (a name).
+// The local back end records each call in the shared analytics file (AnalyticsLog).
 
 #include <string>
 #include <vector>
@@ -27,8 +28,8 @@ public:
     /// Asks the user; the listener hears one outcome on the main thread.
     static void RequestTrackingAuthorization(IGameAnalyticsATTListener* listener);
 
-    /// Every call so far, one readable line each ("design Upgrade_Engine", "progression Start Level1"),
-    /// for tests. Cleared by ResetForTests.
+    /// Every call of the current run, one readable line each ("design Upgrade_Engine",
+    /// "progression Start Level1"), for tests. Cleared by ResetForTests and by a new run.
     static const std::vector<std::string>& RecordedCalls();
     static void ResetForTests();
 };

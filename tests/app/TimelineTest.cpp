@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/ZombieTemplates.h"
 #include "core/EventManager.h"
 #include "economy/LevelStats.h"
 #include "economy/PlayerStatManager.h"
@@ -15,6 +16,9 @@
 #include "tests/support/EngineTest.h"
 #include "vehicle/PlayerHealth.h"
 #include "vehicle/PlayerHealthBar.h"
+#include "zombies/ZombieController.h"
+#include "zombies/ZombieParent.h"
+#include "zombies/ZombiePool.h"
 
 namespace {
 
@@ -76,8 +80,8 @@ TEST_F(TimelineTest, WritesTheStartEachHitAndTheEndThenNothingMore) {
         "level 1 starts: gas 50, health 100, shield 30, top speed 28, acceleration 10",
         "start tapped",
         "40 zombies wait along the road",
-        "hit 20: health 100/100, shield 10/30",
-        "hit 25: health 85/100, shield 0/30",
+        "hit by a zombie, 20 damage: shield 10, health 100",
+        "hit by a zombie, 25 damage: shield 0, health 85",
         "run ends: out of life (route 0%, 0 kills, 50.0 gas left)",
     };
     EXPECT_EQ(Texts(), expected);
@@ -143,7 +147,7 @@ TEST_F(TimelineTest, GasAtEachTenthOfTheTankAsTheGaugeCountsIt) {
     EXPECT_FALSE(timeline.ended());  // the gauge's out-of-gas event ends the run, not the count
 }
 
-TEST_F(TimelineTest, EveryTenthKillAndRouteShareAtEachTenth) {
+TEST_F(TimelineTest, RouteShareAtEachTenth) {
     auto* road = engine::GameObject::Create("Road")->AddComponent<engine::SplineComputer>();
     road->SetPoints({{0, 0, 0}, {0, 0, 50}, {0, 0, 100}});
     auto projector = [&](const char* name, float z) {
@@ -175,8 +179,6 @@ TEST_F(TimelineTest, EveryTenthKillAndRouteShareAtEachTenth) {
         "route 10%",
         "route 20%",
         "route 30%",
-        "kills 10",
-        "kills 20",
         "route 40%",
         "route 50%",
         "route 60%",
@@ -189,6 +191,51 @@ TEST_F(TimelineTest, EveryTenthKillAndRouteShareAtEachTenth) {
     EXPECT_EQ(Texts(), expected);
     EXPECT_DOUBLE_EQ(timeline.Summary().route, 1.0);
     EXPECT_EQ(timeline.Summary().kills, 21);
+}
+
+TEST_F(TimelineTest, EveryKillSaysHowAndEveryHitWhatDealtIt) {
+    PlayerHealth* health = Health();
+    ZombiePool* pool = content::CreateZombiePool();
+    pool->poolSize = 4;
+    engine::Task<> building = pool->InitializeZombiePool();
+    for (int i = 0; i < 10 && !building.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(building.IsCompleted());
+    auto* level = engine::GameObject::Create("ZombieParent")->AddComponent<ZombieParent>();
+    level->damageGivenRange = {5, 5};
+    level->vehicleDamageTakenRange = {2, 2};
+    auto arm = [&](ZombieController* z) {
+        z->gameObject()->SetActive(true);
+        z->Activate(health->transform(), level);
+    };
+    for (ZombieController* z : pool->zombiePool) arm(z);
+    std::vector<ZombieController*>& zs = pool->zombiePool;
+
+    app::Timeline timeline(out);
+    timeline.Begin(1);
+    timeline.ListenToHits();
+    zs[0]->GetCrushed();
+    zs[1]->GetShot();
+    hub->ONOnPlayerTakeDamage(5);  // a strike: no death comes with it
+    zs[2]->GetCrushed();
+    zs[0]->gameObject()->SetActive(false);  // back in the pool, then out again: its next death is new
+    timeline.AfterFrame();
+    arm(zs[0]);
+    zs[0]->GetCrushed();
+
+    const std::vector<std::string> expected{
+        "level 1 starts: gas 50, health 100, shield 30, top speed 28, acceleration 10",
+        "kill 1: crushed",
+        "hit by a crushed zombie, 2 damage: shield 28, health 100",
+        "kill 2: shot",
+        "hit by a zombie, 5 damage: shield 23, health 100",
+        "kill 3: crushed",
+        "hit by a crushed zombie, 2 damage: shield 21, health 100",
+        "kill 4: crushed",
+        "hit by a crushed zombie, 2 damage: shield 19, health 100",
+    };
+    EXPECT_EQ(Texts(), expected);
+    EXPECT_EQ(timeline.Summary().kills, 4);
+    EXPECT_EQ(timeline.Summary().damage, 11);
 }
 
 TEST_F(TimelineTest, CountsFramesAndGameTimeFromTheLevelsStart) {

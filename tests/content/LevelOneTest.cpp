@@ -11,6 +11,7 @@
 #include "core/EventManager.h"
 #include "economy/LevelStats.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -115,9 +116,9 @@ protected:
 TEST_F(LevelOneTest, PoolHoldsAnEvenShareOfEachKindBuiltBeforeTheLevel) {
     ASSERT_TRUE(StartLevel());
     ZombiePool* pool = ZombiePool::Instance();
-    ASSERT_EQ(pool->zombieTemplates.size(), 3u);
-    EXPECT_EQ(pool->zombiePool.size(), 999u);
-    EXPECT_EQ(pool->cachedZombies.size(), 999u);
+    ASSERT_EQ(pool->zombieTemplates.size(), 4u);
+    EXPECT_EQ(pool->zombiePool.size(), 1000u);
+    EXPECT_EQ(pool->cachedZombies.size(), 1000u);
     EXPECT_TRUE(pool->gameObject()->scene()->isPersistent());
     for (const auto& t : pool->zombieTemplates) {
         SCOPED_TRACE(t->name());
@@ -134,9 +135,13 @@ TEST_F(LevelOneTest, PoolHoldsAnEvenShareOfEachKindBuiltBeforeTheLevel) {
         EXPECT_NE(t->GetComponent<engine::Collider>(), nullptr);
         EXPECT_NE(root->GetChild(3)->gameObject()->GetComponent<engine::MeshRenderer>(), nullptr);
     }
-    int wandering = 0;
-    for (ZombieController* z : pool->zombiePool) wandering += z->isWandering ? 1 : 0;
-    EXPECT_EQ(wandering, 333);
+    int wandering = 0, hulks = 0;
+    for (ZombieController* z : pool->zombiePool) {
+        wandering += z->isWandering ? 1 : 0;
+        hulks += z->zombieNavigation->isHulk ? 1 : 0;
+    }
+    EXPECT_EQ(wandering, 250);
+    EXPECT_EQ(hulks, 250);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -188,11 +193,12 @@ TEST_F(LevelOneTest, LevelIsLaidOutAlongAboutTwoThousandUnitsOfRoad) {
         EXPECT_LT(Vector3::Distance(routeBar[i], counterBox[i]), 0.5f) << "corner " << i;
     }
 
-    // Spawn points: a few hundred below the zombie parent, off the road on the ground.
+    // Spawn points: a few hundred below the zombie parent, on the road and beside it.
     auto* parent = Find<ZombieParent>();
     ASSERT_NE(parent, nullptr);
-    EXPECT_GT(parent->transform()->childCount(), 200);
-    EXPECT_LT(parent->transform()->childCount(), 600);
+    EXPECT_GT(parent->transform()->childCount(), 300);
+    EXPECT_LT(parent->transform()->childCount(), 1000) << "fewer than the pool holds";
+    int onRoad = 0;
     EXPECT_GT(parent->chasingDistance, 0);
     for (int i = 0; i < parent->transform()->childCount(); ++i) {
         auto* point = parent->transform()->GetChild(i)->gameObject()->GetComponent<ZombieSpawnPoint>();
@@ -200,9 +206,12 @@ TEST_F(LevelOneTest, LevelIsLaidOutAlongAboutTwoThousandUnitsOfRoad) {
         EXPECT_EQ(point->player.get(), vehicle->transform());
         EXPECT_EQ(point->spline.get(), road);
         EXPECT_FLOAT_EQ(point->spawnPosition.y, 0.5f);
-        const Vector3 onRoad = road->EvaluatePosition(road->Project(point->spawnPosition));
-        EXPECT_GT(Vector3::Distance({onRoad.x, 0, onRoad.z}, {point->spawnPosition.x, 0, point->spawnPosition.z}), 6.0f);
+        const Vector3 centre = road->EvaluatePosition(road->Project(point->spawnPosition));
+        const float side = Vector3::Distance({centre.x, 0, centre.z}, {point->spawnPosition.x, 0, point->spawnPosition.z});
+        EXPECT_LT(side, 15.0f);
+        onRoad += side < 6.0f;
     }
+    EXPECT_GT(onRoad, parent->transform()->childCount() / 4);
     EXPECT_NE(Find<engine::NavMeshSurface>()->navMeshData(), nullptr);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
@@ -249,6 +258,51 @@ void DriveAlongTheRoad(engine::Joystick* joystick, engine::SplineComputer* road,
         joystick->SetInput({engine::Mathf::Clamp(side * 3.0f, -1.0f, 1.0f), 1.0f});
         engine::Runtime::Current().Frame(1.0f / 60.0f);
     }
+}
+
+TEST_F(LevelOneTest, AVehicleDrivenOffTheRoadStaysInsideTheWalledGround) {
+    ASSERT_TRUE(StartLevel());
+    auto* car = Find<Torvik::ArcadeVehicleController>();
+    auto* joystick = Find<engine::Joystick>();
+    const engine::Bounds ground = Root("Ground")->GetComponent<engine::MeshRenderer>()->bounds();
+    // Turn off the road, then drive straight at the side wall for half a minute.
+    float lowest = 10.0f;
+    bool inside = true;
+    for (int frame = 0; frame < 1900; ++frame) {
+        joystick->SetInput(frame < 50 ? engine::Vector2{1.0f, 1.0f} : engine::Vector2{0.0f, 1.0f});
+        Frames(1);
+        const Vector3 p = car->rb->position();
+        lowest = std::min(lowest, p.y);
+        inside &= p.x > ground.min().x && p.x < ground.max().x && p.z > ground.min().z && p.z < ground.max().z;
+    }
+    EXPECT_TRUE(inside);
+    EXPECT_GT(lowest, 0.5f) << "the sphere never sank through the ground";
+    EXPECT_GT(car->rb->position().y, 0.5f);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(LevelOneTest, ReloadingTheLevelGrowsNeitherThePhysicsWorldNorTheNavMeshes) {
+    ASSERT_TRUE(StartLevel());
+    auto reload = [&] {
+        Managers::EventManager::Instance()->NextLevelReset();
+        ZombiePool::Instance()->ReturnAllZombiesToPool();
+        engine::SceneManager::LoadScene(content::kLevelOneBuildIndex);
+        Frames(3);
+    };
+    reload();
+    const engine::PhysicsCounts first = engine::Physics::Counts();
+    const std::shared_ptr<const engine::NavMeshData> navMesh = Find<engine::NavMeshSurface>()->navMeshData();
+    ASSERT_NE(navMesh, nullptr);
+    const long holders = navMesh.use_count();
+    for (int i = 0; i < 10; ++i) reload();
+    const engine::PhysicsCounts last = engine::Physics::Counts();
+    EXPECT_EQ(last.colliders, first.colliders);
+    EXPECT_EQ(last.bodies, first.bodies);
+    EXPECT_EQ(last.meshShapes, first.meshShapes);
+    EXPECT_EQ(first.meshShapes, 1) << "the ground's mesh, not one per load";
+    EXPECT_EQ(Find<engine::NavMeshSurface>()->navMeshData(), navMesh) << "built once, kept across reloads";
+    EXPECT_EQ(navMesh.use_count(), holders) << "nothing collects old loads' references";
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(LevelOneTest, DrivingAheadCoversRouteAndTheCameraComesAlong) {

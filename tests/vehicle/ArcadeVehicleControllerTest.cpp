@@ -280,11 +280,11 @@ TEST_F(DrivingTest, FrictionFollowsSidewaysSpeedInTheBodysAxes) {
     }
 }
 
-TEST_F(DrivingTest, EndOfTheRunLeavesTheVelocityDriveOnlyBraking) {
+TEST_F(DrivingTest, EndOfTheRunLeavesTheVelocityDriveOnlyBrakingAndBurnsNoMoreGas) {
     struct Case {
         const char* what;
         void (*raise)();
-        bool stops;
+        bool ends;
     };
     const Case cases[] = {
         {"out of gas", [] { Hub()->ONOnOutOfGas(); }, true},
@@ -292,22 +292,30 @@ TEST_F(DrivingTest, EndOfTheRunLeavesTheVelocityDriveOnlyBraking) {
         {"level won", [] { Hub()->OnONLevelEnd(true); }, true},
         {"level lost", [] { Hub()->OnONLevelEnd(false); }, false},
     };
+    // A vehicle without throttle brakes the same way: its step is the reference.
+    Build();
+    Moving({0, 0, 20});
+    Step();
+    const Vector3 braked = sphere->velocity();
+
     for (const Case& c : cases) {
         Runtime::Reset();
         spends.clear();
         Build();
         c.raise();
-        EXPECT_EQ(car->outOfGas(), c.stops) << c.what;
+        EXPECT_EQ(car->outOfGas(), c.ends) << c.what;
         car->ProvideInputs(0, 1, 0);
         Moving({0, 0, 20});
         Step();
-        ASSERT_EQ(spends.size(), 1u) << c.what << ": gas is still announced on the ground";
-        float expected = c.stops ? 20 * (1 - 20.0f / 10 * kStep) : 20 + 10 * kStep;
-        EXPECT_NEAR(spends[0].sphereVelocity.z, expected, 1e-3f) << c.what;
-        if (c.stops) {
-            Step(600);
-            EXPECT_LT(sphere->velocity().magnitude(), 0.5f) << c.what << ": coasts to a stop";
+        if (!c.ends) {
+            ASSERT_EQ(spends.size(), 1u) << c.what << ": gas is still announced on the ground";
+            EXPECT_NEAR(spends[0].sphereVelocity.z, 20 + 10 * kStep, 1e-3f) << c.what;
+            continue;
         }
+        ExpectNear(sphere->velocity(), braked, 1e-5f, c.what);
+        Step(600);
+        EXPECT_LT(sphere->velocity().magnitude(), 0.5f) << c.what << ": coasts to a stop";
+        EXPECT_TRUE(spends.empty()) << c.what << ": the gauge hears nothing after the end";
     }
 }
 

@@ -25,6 +25,7 @@ public:
     NavMeshBuildSettings settings;
 
     /// Builds from the active NavMeshSource meshes of this object's scene; loads the result when enabled.
+    /// A scene loaded again with the same geometry and settings gets the nav mesh it built before.
     bool BuildNavMesh();
     const std::shared_ptr<const NavMeshData>& navMeshData() const { return data_; }
 

@@ -1,10 +1,12 @@
 #include "platform/physics/detail/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -23,6 +25,26 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 }
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
     return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+
+// A body rolling over a triangle mesh meets the edges between its triangles; left alone, those contacts
+// point sideways and kick the body up at every seam. Contacts near an edge that two triangles share are
+// turned to the normal the surface really has there. A sphere's contact then moves to the point that faces
+// the new normal: left where the edge was, a spinning sphere would read its own spin as a push off the
+// surface and hop.
+bool SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
+                       int partB, int indexB) {
+    // Bullet puts the convex shape first and the mesh's triangle second in a convex-mesh manifold.
+    if (b->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return true;
+    const btVector3 before = cp.m_normalWorldOnB;
+    btAdjustInternalEdgeContacts(cp, b, a, partB, indexB);
+    if (cp.m_normalWorldOnB == before || a->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return true;
+    const btScalar radius = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
+    cp.m_positionWorldOnA = a->getWorldTransform().getOrigin() - cp.m_normalWorldOnB * radius;
+    cp.m_positionWorldOnB = cp.m_positionWorldOnA - cp.m_normalWorldOnB * cp.m_distance1;
+    cp.m_localPointA = a->getCollisionObject()->getWorldTransform().invXform(cp.m_positionWorldOnA);
+    cp.m_localPointB = b->getWorldTransform().invXform(cp.m_positionWorldOnB);
+    return true;
 }
 
 Collider* ColliderOf(const btBroadphaseProxy* p) {
@@ -120,6 +142,7 @@ PhysicsWorld::PhysicsWorld() {
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gContactAddedCallback = &SmoothMeshContact;
     for (auto& m : layerCollisionMask) m = ~0u;
     nodeStack_.reserve(256);
     gathered_.reserve(64);
@@ -176,6 +199,8 @@ void PhysicsWorld::Unregister(Collider* c, bool destroying) {
     } else if (cs->live) {
         world_->removeCollisionObject(cs->live);
     }
+    cs->shape.reset();
+    ReleaseMesh(std::exchange(cs->mesh, nullptr));
     int idx = cs->index;
     if (!destroying) MarkDirty(c->gameObject());
     colliders_[idx] = std::move(colliders_.back());
@@ -231,16 +256,22 @@ void PhysicsWorld::ProcessPending() {
 // ---------------------------------------------------------------------------------------------
 // Building Bullet objects
 
-btBvhTriangleMeshShape* PhysicsWorld::MeshShape(const std::shared_ptr<Mesh>& mesh) {
+MeshEntry* PhysicsWorld::MeshShape(const std::shared_ptr<Mesh>& mesh) {
     auto it = meshes_.find(mesh.get());
-    if (it != meshes_.end() && it->second.vertexData == mesh->vertices.data() &&
-        it->second.vertexCount == mesh->vertices.size() && it->second.indexCount == mesh->indices.size())
-        return it->second.shape.get();
-    MeshEntry e;
-    e.mesh = mesh;
-    e.vertexData = mesh->vertices.data();
-    e.vertexCount = mesh->vertices.size();
-    e.indexCount = mesh->indices.size();
+    if (it != meshes_.end()) {
+        MeshEntry& e = *it->second;
+        if (e.vertexData == mesh->vertices.data() && e.vertexCount == mesh->vertices.size() &&
+            e.indexCount == mesh->indices.size())
+            return &e;
+        // The mesh changed: colliders built from its old arrays keep them until they are rebuilt.
+        if (e.users > 0) retiredMeshes_.push_back(std::move(it->second));
+        meshes_.erase(it);
+    }
+    auto e = std::make_unique<MeshEntry>();
+    e->mesh = mesh;
+    e->vertexData = mesh->vertices.data();
+    e->vertexCount = mesh->vertices.size();
+    e->indexCount = mesh->indices.size();
     btIndexedMesh im;
     im.m_numTriangles = mesh->triangleCount();
     im.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(mesh->indices.data());
@@ -250,17 +281,39 @@ btBvhTriangleMeshShape* PhysicsWorld::MeshShape(const std::shared_ptr<Mesh>& mes
     im.m_vertexStride = sizeof(Vector3);
     im.m_indexType = PHY_INTEGER;
     im.m_vertexType = PHY_FLOAT;
-    e.arrays = std::make_unique<btTriangleIndexVertexArray>();
-    e.arrays->addIndexedMesh(im, PHY_INTEGER);
-    e.shape = std::make_unique<btBvhTriangleMeshShape>(e.arrays.get(), true, true);
-    auto* shape = e.shape.get();
+    e->arrays = std::make_unique<btTriangleIndexVertexArray>();
+    e->arrays->addIndexedMesh(im, PHY_INTEGER);
+    e->shape = std::make_unique<btBvhTriangleMeshShape>(e->arrays.get(), true, true);
+    e->edges = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(e->shape.get(), e->edges.get());
+    MeshEntry* entry = e.get();
     meshes_[mesh.get()] = std::move(e);
-    return shape;
+    return entry;
+}
+
+void PhysicsWorld::ReleaseMesh(MeshEntry* e) {
+    if (!e || --e->users > 0) return;
+    const auto it = meshes_.find(e->mesh.get());
+    if (it != meshes_.end() && it->second.get() == e) {
+        meshes_.erase(it);
+        return;
+    }
+    std::erase_if(retiredMeshes_, [e](const std::unique_ptr<MeshEntry>& r) { return r.get() == e; });
+}
+
+PhysicsCounts PhysicsWorld::Counts() const {
+    PhysicsCounts c;
+    c.colliders = static_cast<int>(colliders_.size());
+    c.bodies = static_cast<int>(bodies_.size());
+    c.meshShapes = static_cast<int>(meshes_.size() + retiredMeshes_.size());
+    return c;
 }
 
 void PhysicsWorld::BuildShape(ColliderSlot& cs, Vector3 scale) {
     Collider* c = cs.collider;
     cs.shape.reset();
+    // Let go of the old mesh shape only after taking the new one: a rebuild of the same mesh keeps it.
+    MeshEntry* previous = std::exchange(cs.mesh, nullptr);
     cs.scale = scale;
     cs.center = {};
     Vector3 a = Abs(scale);
@@ -289,9 +342,13 @@ void PhysicsWorld::BuildShape(ColliderSlot& cs, Vector3 scale) {
         cs.center = Vector3::Scale(k->center(), scale);
     } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
         const auto& mesh = m->sharedMesh();
-        if (mesh && mesh->triangleCount() > 0 && !mesh->vertices.empty())
-            cs.shape = std::make_unique<btScaledBvhTriangleMeshShape>(MeshShape(mesh), ToBt(scale));
+        if (mesh && mesh->triangleCount() > 0 && !mesh->vertices.empty()) {
+            cs.mesh = MeshShape(mesh);
+            ++cs.mesh->users;
+            cs.shape = std::make_unique<btScaledBvhTriangleMeshShape>(cs.mesh->shape.get(), ToBt(scale));
+        }
     }
+    ReleaseMesh(previous);
 }
 
 void PhysicsWorld::Rebuild(GameObject* go) {
@@ -361,6 +418,7 @@ void PhysicsWorld::Rebuild(GameObject* go) {
         btRigidBody& body = *bs->body;
         int flags = body.getCollisionFlags();
         if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (shapeSlot && !shape->isConvex()) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (shapeSlot && shapeSlot->collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         body.setCollisionFlags(flags);
         if (kinematic) body.setActivationState(DISABLE_DEACTIVATION);
@@ -395,6 +453,8 @@ void PhysicsWorld::Rebuild(GameObject* go) {
         obj->setRestitution(BouncinessOf(cs->collider));
         int flags = btCollisionObject::CF_STATIC_OBJECT;
         if (cs->collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        // Meshes smooth the contacts at their inner edges (SmoothMeshContact).
+        if (!cs->shape->isConvex()) flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         obj->setCollisionFlags(flags);
         obj->setActivationState(ISLAND_SLEEPING);
         world_->addCollisionObject(obj.get(), kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
@@ -446,6 +506,7 @@ void PhysicsWorld::PushPose(BodySlot& bs) {
     }
     const btTransform pose = p.Offset(bs.center);
     btRigidBody& body = *bs.body;
+    bs.belowFloor = false;  // moved by code: it may fall again
     body.setWorldTransform(pose);
     if (!bs.rb->isKinematic_) {
         body.setInterpolationWorldTransform(pose);
@@ -468,6 +529,13 @@ void PhysicsWorld::Sync() {
     syncedChanges_ = Transform::changeCount();
 }
 
+void PhysicsWorld::Hold(BodySlot& bs) {
+    bs.rb->velocity_ = bs.rb->angularVelocity_ = {};
+    bs.body->setLinearVelocity(btVector3(0, 0, 0));
+    bs.body->setAngularVelocity(btVector3(0, 0, 0));
+    bs.body->setActivationState(ISLAND_SLEEPING);
+}
+
 void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
     Rigidbody& rb = *bs.rb;
     const bool pendingChange = rb.wake_ || rb.linearAccel_ != Vector3{} || rb.linearDelta_ != Vector3{} ||
@@ -478,8 +546,9 @@ void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
         rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ =
             rb.angularDelta_ = {};
     };
-    if (!bs.inWorld || rb.isKinematic_) {
+    if (!bs.inWorld || rb.isKinematic_ || bs.belowFloor) {
         clear();
+        if (bs.belowFloor && bs.inWorld) Hold(bs);
         return;
     }
     btRigidBody& body = *bs.body;
@@ -519,6 +588,10 @@ bool PhysicsWorld::Gather(BodySlot& bs) {
     const btTransform& tr = body.getWorldTransform();
     bs.rotation = FromBt(tr.getRotation());
     bs.position = FromBt(tr.getOrigin()) - bs.rotation * bs.center;
+    if (bs.position.y < fallLimit) {
+        bs.belowFloor = true;
+        Hold(bs);
+    }
     return true;
 }
 

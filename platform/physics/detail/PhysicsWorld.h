@@ -3,6 +3,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <cstdint>
 #include <memory>
@@ -15,12 +16,14 @@
 namespace engine::detail {
 
 struct BodySlot;
+struct MeshEntry;
 
 struct ColliderSlot {
     Collider* collider = nullptr;
     Transform* transform = nullptr;             // the collider's, fixed for its life
     int index = -1;                             // in PhysicsWorld::colliders_
     std::unique_ptr<btCollisionShape> shape;    // null when the collider has no usable shape
+    MeshEntry* mesh = nullptr;                  // the cached mesh shape this collider's shape wraps
     std::unique_ptr<btCollisionObject> object;  // own static object when it does not shape a body
     btCollisionObject* live = nullptr;          // what is in the Bullet world for it (object or body)
     BodySlot* body = nullptr;                   // set while it shapes a body
@@ -39,8 +42,19 @@ struct BodySlot {
     Vector3 center{};
     std::uint32_t version = 0;
     bool inWorld = false;
+    bool belowFloor = false;  // fell past the fall limit: held still until code moves it
     Vector3 position{};  // gathered after a step, before write-back
     Quaternion rotation{};
+};
+
+struct MeshEntry {
+    std::shared_ptr<Mesh> mesh;
+    const Vector3* vertexData = nullptr;  // a rebuild is due when the mesh's arrays changed
+    std::size_t vertexCount = 0, indexCount = 0;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;
+    std::unique_ptr<btTriangleInfoMap> edges;  // which triangle edges are shared, for smooth contacts
+    int users = 0;                             // colliders whose shape wraps this one
 };
 
 /// One query's filter: layers, triggers, and an optional set of colliders to skip (by stamp).
@@ -94,9 +108,11 @@ public:
     bool queriesHitTriggers = true;
     float defaultMaxAngularVelocity = 50.0f;
     Vector3 gravity{0, -9.81f, 0};
+    float fallLimit = -Mathf::Infinity;
     std::uint32_t layerCollisionMask[32];  // bit b of entry a: layers a and b collide
 
     btDiscreteDynamicsWorld& bullet() { return *world_; }
+    PhysicsCounts Counts() const;
 
 private:
     void ProcessPending();
@@ -105,9 +121,11 @@ private:
     void PushPose(ColliderSlot& cs);
     void PushPose(BodySlot& bs);
     void PreStep(BodySlot& bs, float dt);
+    void Hold(BodySlot& bs);
     bool Gather(BodySlot& bs);
     void WriteBack();
-    btBvhTriangleMeshShape* MeshShape(const std::shared_ptr<Mesh>& mesh);
+    MeshEntry* MeshShape(const std::shared_ptr<Mesh>& mesh);
+    void ReleaseMesh(MeshEntry* entry);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -124,14 +142,9 @@ private:
     std::vector<BodySlot*> moved_;
     std::uint64_t syncedChanges_ = ~0ull;
 
-    struct MeshEntry {
-        std::shared_ptr<Mesh> mesh;
-        const Vector3* vertexData = nullptr;  // a rebuild is due when the mesh's arrays changed
-        std::size_t vertexCount = 0, indexCount = 0;
-        std::unique_ptr<btTriangleIndexVertexArray> arrays;
-        std::unique_ptr<btBvhTriangleMeshShape> shape;
-    };
-    std::unordered_map<const Mesh*, MeshEntry> meshes_;
+    // Mesh shapes shared by every collider of one mesh, freed with the last of them.
+    std::unordered_map<const Mesh*, std::unique_ptr<MeshEntry>> meshes_;
+    std::vector<std::unique_ptr<MeshEntry>> retiredMeshes_;  // replaced after their mesh changed, still in use
 
     std::vector<Gathered> gathered_;
     btAlignedObjectArray<const btDbvtNode*> nodeStack_;

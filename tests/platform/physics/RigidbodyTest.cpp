@@ -82,6 +82,25 @@ TEST_F(RigidbodyTest, GravityPullsDynamicBodiesAndTheirObjectsFollow) {
     EXPECT_NEAR(rb->transform()->position().y, 10 - 0.5f * 9.81f, 0.15f);
 }
 
+TEST_F(RigidbodyTest, ABodyFallingPastTheFallLimitIsHeldThereUntilCodeMovesIt) {
+    Physics::set_fallLimit(-20.0f);
+    auto* rb = Body(Sphere({0, 0, 0}), 1);
+    Steps(150);  // three seconds of free fall: about 44 units
+    const float stoppedAt = rb->position().y;
+    EXPECT_LT(stoppedAt, -20.0f);
+    EXPECT_GT(stoppedAt, -22.0f) << "stopped in the step that crossed the limit";
+    EXPECT_EQ(rb->velocity(), Vector3::zero());
+    rb->AddForce({0, -1000, 0});  // pushes do not move it on
+    rb->set_velocity({0, -10, 0});
+    Steps(5);
+    EXPECT_FLOAT_EQ(rb->position().y, stoppedAt);
+
+    rb->set_position({0, 5, 0});  // re-armed by code: it falls again
+    Steps(10);
+    EXPECT_LT(rb->position().y, 5.0f);
+    EXPECT_LT(rb->velocity().y, 0.0f);
+}
+
 TEST_F(RigidbodyTest, DragSlowsLinearAndAngularMotionPerStep) {
     auto* rb = FreeSphere(1);
     rb->set_drag(5);

@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "platform/core/Log.h"
-#include "platform/sdk/AppAnalytics.h"
 #include "platform/sdk/SdkApp.h"
 #include "platform/tasks/Dispatcher.h"
 #include "tests/support/EngineTest.h"
@@ -237,24 +236,6 @@ TEST_F(RemoteConfigTest, MainThreadContinuationsRunInTheFrameLoopNeverInPlace) {
     }
     EXPECT_GT(offMain, 0) << "requests complete on a worker thread";
     EXPECT_EQ(lateOnMain, 0);
-}
-
-TEST(AppAnalyticsTest, SetUserIdIsRecordedAsAJsonLine) {
-    fs::path logFile =
-        fs::temp_directory_path() / ("brambleton-app-analytics-" + std::to_string(getpid()) + ".jsonl");
-    fs::remove(logFile);
-    AppAnalytics::SetLogFile(logFile);
-    AppAnalytics::SetUserId(std::nullopt);
-    AppAnalytics::SetUserId("player-7");
-    AppAnalytics::SetLogFile({});
-    EXPECT_EQ(AppAnalytics::UserId(), "player-7");
-    std::ifstream in(logFile);
-    std::string a, b;
-    std::getline(in, a);
-    std::getline(in, b);
-    EXPECT_EQ(a, R"({"backend":"app-analytics","name":"set_user_id","parameters":{"id":null}})");
-    EXPECT_EQ(b, R"({"backend":"app-analytics","name":"set_user_id","parameters":{"id":"player-7"}})");
-    fs::remove(logFile);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "content/LoadingScene.h"
+
+#include "content/Audio.h"
+#include "content/PlayerStats.h"
+#include "content/ZombieTemplates.h"
+#include "core/startup/LoadingManager.h"
+#include "economy/ResourceManager.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Widgets.h"
+#include "services/AnalyticsInit.h"
+#include "zombies/ZombiePool.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+
+namespace {
+
+// ---- Tuning of the loading screen, in one place (pixels of a 1920 x 1080 canvas) ----
+constexpr Vector2 kScreen{1920, 1080};
+constexpr Vector2 kLogoSize{560, 560};  // centred, a little above the middle
+constexpr Vector2 kLogoPosition{0, 120};
+constexpr Vector2 kBarSize{900, 36};  // below the logo
+constexpr Vector2 kBarPosition{0, -260};
+constexpr Vector2 kLabelSize{900, 60};  // above the bar
+constexpr Vector2 kLabelPosition{0, -200};
+constexpr int kLabelFont = 44;
+const Color kBackground{0.08f, 0.09f, 0.1f, 1};
+const Color kBarBackground{0, 0, 0, 0.5f};
+const Color kBarFill{0.3f, 0.85f, 0.35f, 1};
+
+/// A centred rectangle under `parent`.
+RectTransform* Centred(const char* name, engine::Transform* parent, Vector2 size, Vector2 position) {
+    auto* go = GameObject::Create(name, parent);
+    go->layer = 5;  // "UI"
+    auto* rect = go->AddComponent<RectTransform>();
+    rect->sizeDelta = size;
+    rect->set_anchoredPosition(position);
+    return rect;
+}
+
+engine::Image* Picture(RectTransform* rect, Color color, const char* sprite = "") {
+    auto* image = rect->gameObject()->AddComponent<engine::Image>();
+    image->color = color;
+    image->sprite = sprite;
+    return image;
+}
+
+}  // namespace
+
+void BuildLoadingScene(engine::Scene&) {
+    GameObject* canvas = GameObject::Create("LoadingCanvas");
+    canvas->layer = 5;
+    canvas->AddComponent<RectTransform>()->sizeDelta = kScreen;
+    canvas->AddComponent<engine::Canvas>()->pixelSize = kScreen;
+    engine::Transform* root = canvas->transform();
+    Picture(Centred("Background", root, kScreen, {0, 0}), kBackground);
+    Picture(Centred("Logo", root, kLogoSize, kLogoPosition), Color::white(), "logo");
+
+    RectTransform* bar = Centred("LoadingBar", root, kBarSize, kBarPosition);
+    Picture(bar, kBarBackground);
+    engine::Image* fill = Picture(Centred("Fill", bar->transform(), kBarSize, {0, 0}), kBarFill);
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->set_fillAmount(0.0f);
+
+    auto* label =
+        Centred("LoadingText", root, kLabelSize, kLabelPosition)->gameObject()->AddComponent<engine::Text>();
+    label->fontSize = kLabelFont;
+    label->alignment = engine::TextAnchor::MiddleCenter;
+
+    CreateAudioManager();
+    if (!ZombiePool::IsInitialized()) CreateZombiePool();
+    // Their creation reads remote configuration (prices, the starting coins): the loading manager wakes
+    // them once the start-up fetch has been activated.
+    GameObject* stats = BuildInactivePlayerStatManager();
+    GameObject* wallet = GameObject::Create("ResourceManager");
+    wallet->SetActive(false);
+    wallet->AddComponent<ResourceManager>();
+
+    GameObject::Create("AnalyticsInit")->AddComponent<Managers::AnalyticsInit>();
+    auto* manager = GameObject::Create("LoadingManager")->AddComponent<Managers::LoadingManager>();
+    manager->loadingText = label;
+    manager->_loadingBar = fill;
+    manager->activateAfterRemoteConfig = {stats, wallet};
+}
+
+}  // namespace content

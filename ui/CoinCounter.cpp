@@ -1,0 +1,52 @@
+#include "ui/CoinCounter.h"
+
+#include <string>
+
+#include "core/EventManager.h"
+#include "economy/ResourceManager.h"
+#include "economy/Rounding.h"
+#include "platform/core/ChildPath.h"
+#include "platform/core/Time.h"
+
+using engine::ComponentAt;
+
+void CoinCounter::Start() {
+    _coinText = ComponentAt<engine::Text>(transform(), {0, 0});
+    _coinParticle = ComponentAt<engine::UIParticle>(transform(), {0, 1});
+    _currentCoin = ResourceManager::Instance()->GetCurrentCoin();
+    Show(_currentCoin);
+    _adCoinButton = ComponentAt<engine::Button>(transform(), {1});
+    if (engine::Button* b = _adCoinButton.get())
+        b->onClick.AddListener<&CoinCounter::ShowRewardedForCoin>(this);
+    auto* hub = Managers::EventManager::Instance();
+    hub->OnSetCurrentCoin.Subscribe<&CoinCounter::OnSetCurrentCoin>(this);
+    hub->ONLevelComplete.Subscribe<&CoinCounter::OnLevelComplete>(this);
+}
+
+void CoinCounter::OnSetCurrentCoin(int amount, bool isIncrement) {
+    if (!isOnEndScreen) return;
+    // A count still running is not stopped: both run to their ends and the later target stays.
+    _targetCoin = isIncrement ? _currentCoin + amount : _currentCoin - amount;
+    SetGoldText(isIncrement).Forget();
+}
+
+engine::Task<> CoinCounter::SetGoldText(bool isIncrease) {
+    if (isIncrease) {
+        if (engine::UIParticle* particles = _coinParticle.get()) particles->Play();
+        co_await engine::Tasks::DelaySeconds(kIncreasePauseSeconds);
+    }
+    float timer = 0.0f;
+    do {
+        timer += engine::Time::deltaTime();
+        const float shown = engine::Mathf::Lerp(static_cast<float>(_currentCoin),
+                                                static_cast<float>(_targetCoin), timer / kCountSeconds);
+        Show(economy::RoundToInt(shown));
+        co_await engine::Tasks::NextFrame();
+    } while (timer < kCountSeconds);
+    _currentCoin = _targetCoin;
+    Show(_currentCoin);
+}
+
+void CoinCounter::Show(int coins) {
+    if (engine::Text* label = _coinText.get()) label->text = std::to_string(coins);
+}
