@@ -39,14 +39,16 @@ asan: deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure --no-tests=error -j $(JOBS)
 
-# The tests of the worker pool, the remote-configuration client, the economy that reads it and the sound
-# hand-over, under ThreadSanitizer, in their own folder.
-TSAN_TESTS ?= platform/tasks;platform/core;platform/sdk;economy;app/window/audio
+# The tests that run work on other threads (the worker pool, the event hub, the stores, the
+# remote-configuration client and what waits on it, the analytics files, the sound hand-over) under
+# ThreadSanitizer, in their own folder. The window tests stay out: Mesa's software driver is not
+# instrumented and its own threads are reported.
+TSAN_TESTS ?= platform/tasks;platform/core;platform/storage;platform/sdk;core;core/startup;services;economy;app/window/audio
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLETON_TSAN=ON -DBRAMBLETON_BENCH=OFF \
 		-DBRAMBLETON_WERROR=$(WERROR) "-DBRAMBLETON_TEST_DIRS=$(TSAN_TESTS)" $(CMAKE_FLAGS)
 	cmake --build build-tsan -j $(JOBS)
-	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt" \
 		ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Each libFuzzer target for FUZZ_SECONDS on a copy of its seed corpus in fuzz/corpus/, built with clang in build-fuzz/.
