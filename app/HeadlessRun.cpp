@@ -7,8 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "app/Options.h"
 #include "core/EventManager.h"
+#include "core/GameManager.h"
 #include "core/PelkUtils.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Random.h"
@@ -29,11 +32,6 @@ double WallNow() {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-bool LevelIsActive(int buildIndex) {
-    const engine::Scene* active = engine::SceneManager::GetActiveScene();
-    return active && active->buildIndex() == buildIndex;
-}
-
 /// What the game does before it reloads a level, so that nothing of the last run reaches the next.
 void PrepareReload() {
     if (Managers::EventManager::IsInitialized()) Managers::EventManager::Instance()->NextLevelReset();
@@ -44,9 +42,11 @@ void PrepareReload() {
 }  // namespace
 
 HeadlessRun::HeadlessRun(std::ostream& out, int buildIndex, FrameStep step)
-    : out_(out), buildIndex_(buildIndex), step_(std::move(step)) {
+    : out_(out), buildIndex_(buildIndex), step_(std::move(step)), flow_(out) {
     autopilot_.Attach();
 }
+
+HeadlessRun::~HeadlessRun() { autopilot_.Detach(); }
 
 bool HeadlessRun::Step() {
     if (step_) return step_();
@@ -54,44 +54,68 @@ bool HeadlessRun::Step() {
     return true;
 }
 
-HeadlessRun::~HeadlessRun() { autopilot_.Detach(); }
-
-void HeadlessRun::TapStart() {
-    StartButton* start = engine::FindObjectOfType<StartButton>();
-    if (!start) return;
-    if (auto* button = start->GetComponent<engine::Button>()) button->Click();
+bool HeadlessRun::Counts(int buildIndex) const {
+    return buildIndex_ == kAnyLevel ? IsLevelScene(buildIndex) : buildIndex == buildIndex_;
 }
 
-std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames) {
+void HeadlessRun::Reload() {
+    const engine::Scene* active = engine::SceneManager::GetActiveScene();
+    const int level = active && Counts(active->buildIndex()) ? active->buildIndex() : lastLevel_;
+    if (level == kAnyLevel) return;
+    // The game's own reload where the game runs; a bare level gets the same clearing by hand.
+    if (Managers::GameManager::IsInitialized() && active && active->buildIndex() == level) {
+        Managers::GameManager::Instance()->ReloadLevel();
+        return;
+    }
+    PrepareReload();
+    engine::SceneManager::LoadScene(level);
+}
+
+std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames, bool last) {
     engine::Runtime& rt = engine::Runtime::Current();
     Timeline timeline(out_);
     double wallStart = 0.0;
-    // The level's objects exist after the loading stage and start right after the loading hooks: the
+    // A level's objects exist after the loading stage and start right after the loading hooks: the
     // timeline listens from there, ahead of them.
     const auto hook = rt.AddHook(
         engine::Stage::Loading,
         [&] {
-            if (timeline.begun() || !LevelIsActive(buildIndex_)) return;
+            if (timeline.begun()) return;
+            flow_.NoteSceneChange();
+            const engine::Scene* active = engine::SceneManager::GetActiveScene();
+            const int loads = engine::SceneManager::sceneLoadCount();
+            if (!active || !Counts(active->buildIndex()) || loads == levelLoads_) return;
+            levelLoads_ = loads;
+            lastLevel_ = active->buildIndex();
             wallStart = WallNow();
-            timeline.Begin(buildIndex_);
+            timeline.Begin(lastLevel_);
         },
         INT_MIN);
-    if (runsPlayed_ > 0 || LevelIsActive(buildIndex_)) {
-        PrepareReload();
-        engine::SceneManager::LoadScene(buildIndex_);
+    if (reloadDue_) {
+        Reload();
+    } else if (runsPlayed_ == 0) {
+        // A level loaded before the first run is played afresh.
+        const engine::Scene* active = engine::SceneManager::GetActiveScene();
+        if (active && Counts(active->buildIndex())) {
+            lastLevel_ = active->buildIndex();
+            Reload();
+        }
     }
+    reloadDue_ = false;
     for (int waited = 0; !timeline.begun(); ++waited) {
         if (waited == kMaxLoadingFrames || engine::Application::isQuitting() || !Step()) {
             rt.RemoveHook(hook);
             return std::nullopt;
         }
+        if (!timeline.begun()) flow_.Tend();
     }
     rt.RemoveHook(hook);
     ++runsPlayed_;
 
     // The level's first frame has run, and with it every start: the health listens to hits now.
     timeline.ListenToHits();
-    TapStart();
+    StartButton* start = engine::FindObjectOfType<StartButton>();
+    bool started = PressOnScreen(start);
     timeline.AfterFrame();
     bool stopped = false;
     while (!timeline.ended() && timeline.frames() < maxFrames) {
@@ -99,25 +123,47 @@ std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames) {
             stopped = true;
             break;
         }
+        if (!started) started = PressOnScreen(start);
         timeline.AfterFrame();
     }
+    const bool ended = timeline.ended();
     timeline.Stop(stopped ? "the run was stopped" : "the frame limit is reached");
     RunSummary summary = timeline.Summary();
     summary.wallSeconds = WallNow() - wallStart;
+    summary.level = lastLevel_;
+    reloadDue_ = !(ended && !stopped && FinishAtEndScreen(last, stopped));
+    summary.coins = FlowPilot::Coins();
     return summary;
 }
 
-int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, int buildIndex,
-                 const FrameStep& step) {
+bool HeadlessRun::FinishAtEndScreen(bool last, bool& stopped) {
+    const int coinsAtEnd = FlowPilot::Coins();
+    auto frames = [&](auto&& until) {
+        for (int i = 0; i < kMaxEndScreenFrames; ++i) {
+            if (until()) return true;
+            if (engine::Application::isQuitting() || !Step()) {
+                stopped = true;
+                return false;
+            }
+        }
+        return false;
+    };
+    if (!frames([&] { return flow_.EndScreenReady(); })) return false;
+    flow_.Line(fmt::format("reward {} coins paid, {} coins", FlowPilot::Coins() - coinsAtEnd, FlowPilot::Coins()));
+    if (last) return true;
+    return frames([&] { return flow_.LeaveEndScreen(); });
+}
+
+int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, const FrameStep& step) {
     engine::Task<> starting = start ? start() : engine::Task<>();
     std::vector<RunSummary> summaries;
     int status = 0;
     {
-        HeadlessRun run(out, buildIndex, step);
+        HeadlessRun run(out, step);
         for (int i = 1; i <= options.runs; ++i) {
-            std::optional<RunSummary> summary = run.PlayRun(options.frames);
+            std::optional<RunSummary> summary = run.PlayRun(options.frames, i == options.runs);
             if (!summary) {
-                std::string why = "level " + std::to_string(buildIndex) + " did not load";
+                std::string why = "no level loaded";
                 if (starting.IsFaulted()) {
                     try {
                         starting.Result();

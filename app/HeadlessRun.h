@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/Autopilot.h"
+#include "app/FlowPilot.h"
 #include "app/Timeline.h"
 #include "platform/tasks/Task.h"
 
@@ -15,8 +16,7 @@ namespace app {
 
 struct Options;
 
-/// Readies the game's persistent managers and asks for the level's load (start-up without the loading
-/// scene); the runs drive its frames.
+/// Starts the game (asks for the first scene's load); the runs drive its frames.
 using GameStart = std::function<engine::Task<>()>;
 
 /// Runs one frame; false stops the run (a window that was closed). The headless one runs a frame of
@@ -25,8 +25,10 @@ using FrameStep = std::function<bool()>;
 
 class HeadlessRun {
 public:
-    /// Level `buildIndex` must be registered with the scene manager. `step` drives the frames (a window
-    /// passes its own, which draws and paces them); empty means headless frames.
+    /// Any level counts as a run. `step` drives the frames (a window passes its own, which draws and
+    /// paces them); empty means headless frames.
+    explicit HeadlessRun(std::ostream& out, FrameStep step = {}) : HeadlessRun(out, kAnyLevel, std::move(step)) {}
+    /// Only level `buildIndex` counts as a run.
     HeadlessRun(std::ostream& out, int buildIndex, FrameStep step = {});
     ~HeadlessRun();
     HeadlessRun(const HeadlessRun&) = delete;
@@ -34,34 +36,45 @@ public:
 
     /// Frames a run may spend waiting for its level to load (the pool is built one zombie a frame).
     static constexpr int kMaxLoadingFrames = 100000;
+    /// Frames a run's end screen may take to show its buttons.
+    static constexpr int kMaxEndScreenFrames = 3000;
+    static constexpr int kAnyLevel = -1;
 
-    /// One run of at most `maxFrames` frames of the level [Limit: >= 1]. The first run plays the level once
-    /// it is loaded (asking for the load if nobody did); later runs reload it as a retry does: the hub
-    /// emptied, motions stopped and every zombie back in the pool first.
-    /// Nothing when the level did not load within kMaxLoadingFrames (or the application quit first).
-    std::optional<RunSummary> PlayRun(int maxFrames);
+    /// One run of at most `maxFrames` frames of a level [Limit: >= 1]. It waits for the next level the
+    /// game loads, playing the screens on the way as a player would (the garage included); the run is
+    /// started with a press on the start overlay. A run that ends shows its end screen: the reward is
+    /// waited for and, unless `last`, the screen is left by the button a player would press. A run that
+    /// did not end, or a level without end screens, is followed by a reload as a retry does it.
+    /// Nothing when no level loaded within kMaxLoadingFrames (or the application quit first).
+    std::optional<RunSummary> PlayRun(int maxFrames, bool last = false);
 
     Autopilot& autopilot() { return autopilot_; }
 
 private:
-    void TapStart();
-
     bool Step();
+    bool Counts(int buildIndex) const;
+    void Reload();
+    /// After a run that ended: waits for the end screen and its reward, then leaves it unless `last`.
+    /// False when the screen never came or could not be left.
+    bool FinishAtEndScreen(bool last, bool& stopped);
 
     std::ostream& out_;
     int buildIndex_;
     FrameStep step_;
     int runsPlayed_ = 0;
+    int lastLevel_ = kAnyLevel;
+    int levelLoads_ = -1;  // the scene load of the last run's level
+    bool reloadDue_ = false;
     Autopilot autopilot_;
+    FlowPilot flow_;
 };
 
-/// The program's headless play: `options.runs` runs of level `buildIndex` after `start`, each with its
-/// timeline and summary line on `out`, then (with --json) one JSON summary a line; `step` as for HeadlessRun.
-/// Returns the exit status.
 /// Seeds every random source a run draws from (the engine's and the shared shuffle), for --seed.
 void SeedRandomSources(std::uint64_t seed);
 
-int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, int buildIndex,
-                 const FrameStep& step = {});
+/// The program's headless play: `options.runs` runs through the game's flow after `start`, each with its
+/// timeline and summary line on `out`, then (with --json) one JSON summary a line; `step` as for HeadlessRun.
+/// Returns the exit status.
+int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, const FrameStep& step = {});
 
 }  // namespace app

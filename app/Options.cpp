@@ -43,7 +43,7 @@ std::string OneLine(std::string text) {
 
 ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     ParseResult result;
-    std::string framesText, runsText, seedText, dataDir, remoteConfig, screenshot;
+    std::string framesText, runsText, seedText, shotSceneText, dataDir, remoteConfig, screenshot;
     bool json = false, window = false, headless = false, autopilot = false;
 
     CLI::App cli{"Brambleton: drive a vehicle along a zombie-filled road, crush zombies, collect coins.", "brambleton"};
@@ -65,6 +65,12 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
                                ""))
         ->excludes(headlessFlag)
         ->type_name("FILE");
+    cli.add_option("--screenshot-scene", shotSceneText,
+                   "With --screenshot: count the frames from the first load of scene N (0 loading, 1 and 2 the "
+                   "levels, 3 the garage) instead of the level of run --runs")
+        ->check(Whole(0, INT_MAX))
+        ->needs("--screenshot")
+        ->type_name("N");
     cli.add_option("--seed", seedText, "Seed of the random source, for repeatable runs")
         ->check(Whole(0, UINT64_MAX))
         ->type_name("N");
@@ -99,6 +105,7 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
     if (!framesText.empty() && ParseDecimal(framesText, v)) result.options.frames = static_cast<int>(v);
     if (!runsText.empty() && ParseDecimal(runsText, v)) result.options.runs = static_cast<int>(v);
     if (!seedText.empty() && ParseDecimal(seedText, v)) result.options.seed = v;
+    if (!shotSceneText.empty() && ParseDecimal(shotSceneText, v)) result.options.screenshotScene = static_cast<int>(v);
     result.options.json = json;
     result.options.display = window ? Display::Window : headless ? Display::Headless : Display::Auto;
     result.options.autopilot = autopilot;

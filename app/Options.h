@@ -31,6 +31,7 @@ struct Options {
     bool autopilot = false;
     /// PNG file the window writes its last frame to; empty means none.
     std::string screenshot;
+    std::optional<int> screenshotScene;  // the scene whose first load the screenshot's frames count from
     /// Seeds the engine's random source; unset means a fresh seed each run.
     std::optional<std::uint64_t> seed;
     /// Folder of the stores and local logs; empty until resolved (see ResolveDataDir).

@@ -55,14 +55,15 @@ int Percent(double share) { return static_cast<int>(share * 100.0 + 0.5); }
 
 std::string SummaryLine(int run, const RunSummary& s) {
     return fmt::format(
-        "run {}: {}, route {}%, {} kills, {} damage taken, {:.1f} gas left, {} frames ({:.2f} s of game time), "
-        "{:.3f} s wall time",
-        run, Readable(s.outcome), Percent(s.route), s.kills, s.damage, s.gasLeft, s.frames, s.gameSeconds,
+        "run {}: level {}, {}, route {}%, {} kills, {} damage taken, {:.1f} gas left, {} coins, {} frames "
+        "({:.2f} s of game time), {:.3f} s wall time",
+        run, s.level, Readable(s.outcome), Percent(s.route), s.kills, s.damage, s.gasLeft, s.coins, s.frames, s.gameSeconds,
         s.wallSeconds);
 }
 
 std::string SummaryJson(const RunSummary& s) {
     nlohmann::ordered_json j;
+    j["level"] = s.level;
     j["outcome"] = ToString(s.outcome);
     j["route"] = s.route;
     j["kills"] = s.kills;
@@ -71,6 +72,9 @@ std::string SummaryJson(const RunSummary& s) {
     j["frames"] = s.frames;
     j["game_seconds"] = s.gameSeconds;
     j["wall_seconds"] = s.wallSeconds;
+    j["turret_kills"] = s.turretKills;
+    j["coins_collected"] = s.coinsCollected;
+    j["coins"] = s.coins;
     return j.dump();
 }
 
@@ -101,6 +105,7 @@ void Timeline::Begin(int buildIndex) {
     hub->OnSetDestinationProjector.Subscribe<&Timeline::OnSetDestinationProjector>(this);
     hub->OnZombieDeath.Subscribe<&Timeline::OnZombieDeath>(this);
     subscribed_ = true;
+    arsenal_.Begin();
 
     // What the gauge and the health will read when they start.
     health_ = engine::FindObjectOfType<PlayerHealth>();
@@ -125,6 +130,7 @@ void Timeline::ListenToHits() {
     if (!subscribed_ || hitsSubscribed_) return;
     EventManager::Instance()->OnPlayerTakeDamage.Subscribe<&Timeline::OnPlayerTakeDamage>(this);
     hitsSubscribed_ = true;
+    arsenal_.FindSources();
 }
 
 void Timeline::Unsubscribe() {
@@ -250,6 +256,7 @@ void Timeline::Marks() {
         Line(fmt::format("route {}%", nextRouteMark_ * 10));
         ++nextRouteMark_;
     }
+    arsenal_.Marks([this](std::string_view text) { Line(text); });
 }
 
 void Timeline::AfterFrame() {
@@ -263,6 +270,7 @@ void Timeline::End(Outcome outcome, std::string_view why) {
     if (!begun_ || ended_) return;
     UpdateRoute();
     Marks();
+    arsenal_.End([this](std::string_view text) { Line(text); });
     ended_ = true;
     outcome_ = outcome;
     endFrame_ = engine::Time::frameCount() - startFrame_;
@@ -290,6 +298,8 @@ RunSummary Timeline::Summary() const {
     s.gasLeft = gas_;
     s.frames = frames();
     s.gameSeconds = ended_ ? endTime_ : engine::Time::time() - startTime_;
+    s.turretKills = arsenal_.turretKills();
+    s.coinsCollected = arsenal_.coinsCollected();
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/ArsenalMarks.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -35,6 +36,10 @@ struct RunSummary {
     int frames = 0;        // frames of the level played
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
+    int level = 0;  // build index of the level played
+    int coins = 0;  // the wallet after the run's reward
+    int turretKills = 0;     // of the kills, those by the turrets' shots
+    int coinsCollected = 0;  // coins that reached the vehicle
 };
 
 /// The summary as one line of text, and as one JSON object on one line (no newline at the end).
@@ -109,8 +114,9 @@ private:
     double route_ = 0.0;
     int nextGasMark_ = 9, nextRouteMark_ = 1;
     int killsSeen_ = 0;
-    bool crushHitDue_ = false;          // a zombie was just run over: the next hit is its crush damage
-    std::vector<char> reportedDead_;    // by pool index: zombies whose current death was written
+    bool crushHitDue_ = false;        // a zombie was just run over: the next hit is its crush damage
+    std::vector<char> reportedDead_;  // by pool index: zombies whose current death was written
+    ArsenalMarks arsenal_;
 };
 
 }  // namespace app

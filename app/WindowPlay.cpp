@@ -16,6 +16,10 @@
 
 namespace app {
 
+namespace {
+constexpr int kMaxFramesAfterRuns = 36000;
+}  // namespace
+
 bool WantsWindow(const Options& options) {
     switch (options.display) {
         case Display::Window:
@@ -27,7 +31,7 @@ bool WantsWindow(const Options& options) {
     }
 }
 
-int PlayInWindow(const Options& options, std::ostream& out, const GameStart& start, int buildIndex) {
+int PlayInWindow(const Options& options, std::ostream& out, const GameStart& start) {
     const bool screenshot = !options.screenshot.empty();
     window::GameWindow::Settings settings;
     settings.offscreen = screenshot;
@@ -45,6 +49,11 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
     engine::Runtime& rt = engine::Runtime::Current();
     engine::FramePacer pacer;
     int frame = 0;
+    int levelLoad = -1, levelsLoaded = 0;
+    const int wantedLoad = options.screenshotScene ? 1 : options.runs;
+    auto Counted = [&](int buildIndex) {
+        return options.screenshotScene ? buildIndex == *options.screenshotScene : IsLevelScene(buildIndex);
+    };
     bool shotTaken = false, shotWritten = false;
     std::string shotError;
     auto step = [&]() -> bool {
@@ -53,11 +62,17 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         w->MatchCameras();
         rt.Frame(engine::FrameDriver::kHeadlessFrameTime);
         audio.Update();
-        // Screenshot frames count from the level's load, not from the pool's build before it.
-        if (engine::Scene* active = engine::SceneManager::GetActiveScene();
-            active && active->buildIndex() == buildIndex)
+        // Screenshot frames count from the load of the level being played (or of the scene asked for), not
+        // from the loading scene's.
+        if (engine::Scene* active = engine::SceneManager::GetActiveScene(); active && Counted(active->buildIndex())) {
+            if (engine::SceneManager::sceneLoadCount() != levelLoad) {
+                levelLoad = engine::SceneManager::sceneLoadCount();
+                ++levelsLoaded;
+                frame = 0;
+            }
             ++frame;
-        const bool shoot = screenshot && frame == options.frames;
+        }
+        const bool shoot = screenshot && levelsLoaded == wantedLoad && frame == options.frames;
         if (!screenshot || shoot) {
             w->Draw();
             if (shoot) {
@@ -73,7 +88,13 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
 
     int status = 0;
     if (options.autopilot || screenshot) {
-        status = PlayHeadless(options, out, start, buildIndex, step);
+        // The scene asked for counts the shot's frames; the runs keep their usual length.
+        Options play = options;
+        if (options.screenshotScene) play.frames = Options{}.frames;
+        status = PlayHeadless(play, out, start, step);
+        // The runs are over before the frame to shoot (an end screen, say): the scene goes on until then.
+        for (int extra = 0; screenshot && !shotTaken && extra < kMaxFramesAfterRuns && step(); ++extra) {
+        }
     } else {
         // A person plays until the window closes.
         engine::Task<> starting = start();
@@ -92,7 +113,8 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
                      shotError.c_str());
         return 1;
     }
-    return status;
+    // A shot taken before the runs were over ends the play on purpose.
+    return shotWritten ? 0 : status;
 }
 
 }  // namespace app

@@ -1,5 +1,5 @@
-// The `brambleton` program: level 1 in a window when there is a display, else headless with the autopilot
-// and its timeline.
+// The `brambleton` program: the game from its loading scene, in a window when there is a display, else
+// headless with the autopilot and its timeline.
 
 #include <filesystem>
 #include <iostream>
@@ -10,7 +10,7 @@
 #include "app/WindowPlay.h"
 #include "content/Scenes.h"
 #include "platform/core/Runtime.h"
-#include "platform/sdk/AppAnalytics.h"
+#include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/storage/Storage.h"
 #include "platform/tasks/Dispatcher.h"
@@ -25,17 +25,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataDir(options.dataDir);
     // A store that cannot live on disk still works in memory for this run; Open has logged why.
     (void)engine::Storage::Open(dataDir);
-    engine::AppAnalytics::SetLogFile(dataDir / "app-analytics.jsonl");
-    if (!options.remoteConfig.empty())
-        engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
+    engine::AnalyticsLog::SetFile(dataDir / engine::AnalyticsLog::kFileName);
+    if (!options.remoteConfig.empty()) engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
     engine::RemoteConfig::ListenForUpdateSignal();
     engine::MainThreadDispatcher::Attach();
 
     content::RegisterScenes();
-    const auto start = [] { return content::StartWithoutLoadingScene(); };
-    int status = app::WantsWindow(options)
-                     ? app::PlayInWindow(options, std::cout, start, content::kLevelOneBuildIndex)
-                     : app::PlayHeadless(options, std::cout, start, content::kLevelOneBuildIndex);
+    int status = app::WantsWindow(options) ? app::PlayInWindow(options, std::cout, content::StartGame)
+                                           : app::PlayHeadless(options, std::cout, content::StartGame);
     if (!app::FlushOutput(std::cout, std::cerr) && status == 0) status = 1;
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     engine::Storage::Close();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Attachments.h"
 #include "content/GarageCamera.h"
 #include "content/HudCounters.h"
 #include "content/Shapes.h"
@@ -38,6 +39,7 @@ constexpr Vector3 kFloorSize{30, 0.2f, 30};
 constexpr Vector3 kBackWallSize{30, 10, 0.4f};
 constexpr Vector3 kBackWallPosition{0, 5, 12};
 constexpr Vector3 kDisplaySpotPosition{0, 0.1f, 0};  // where the vehicle on show stands
+const Vector3 kDisplayHeading = Vector3{-1, 0, -1}.normalized();
 constexpr Vector3 kCameraStart{0, 14, -26};          // high and far, as the scene opens
 constexpr Vector3 kCameraView{0, 4.5f, -11};         // the garage view
 constexpr Vector3 kCameraAim{0, 1, 0};               // above the display spot
@@ -75,6 +77,9 @@ const Color kDimText{1, 1, 1, 0.45f};
 const Color kReturnColor{0.2f, 0.7f, 0.3f, 1};
 const std::vector<std::string> kUpgradeIcons{"icon_engine", "icon_durability", "icon_shield", "icon_gastank",
                                              "icon_weapon"};
+// Drawn where the icon art is missing: one colour per upgrade, by UpgradeType value.
+const Color kUpgradeIconColors[] = {{0.9f, 0.45f, 0.2f, 1}, {0.55f, 0.55f, 0.6f, 1}, {0.3f, 0.6f, 0.95f, 1},
+                                    {0.95f, 0.75f, 0.2f, 1}, {0.85f, 0.25f, 0.3f, 1}};
 constexpr const char* kStatIcons[] = {"icon_health",       "icon_shield",   "icon_gas",
                                       "icon_acceleration", "icon_topspeed", "icon_handling"};
 
@@ -87,7 +92,8 @@ void UpgradeButtonIn(Transform* slot, UpgradeType type) {
     Transform* b = rect->transform();
 
     RectTransform* face = ui::Centered("Face", b, kButtonSlotSize);
-    ui::AddImage(ui::Centered("Icon", face->transform(), {100, 100}, {-150, 0}), kTextColor);
+    ui::AddImage(ui::Centered("Icon", face->transform(), {100, 100}, {-150, 0}),
+                 kUpgradeIconColors[static_cast<int>(type)]);
     RectTransform* nameBox = ui::Centered("NameBox", face->transform(), {240, 50}, {40, 40});
     ui::Label("Name", nameBox->transform(), {240, 50}, {}, "", kNameFont);
 
@@ -154,6 +160,8 @@ void BuildGarage(engine::Scene&) {
     spot->transform()->set_position(kDisplaySpotPosition);
     auto* aim = GameObject::Create("CameraAim", spot->transform());
     aim->transform()->set_position(kCameraAim);
+    // Turned three-quarters to the camera, so that its side slots and the flatbed show.
+    BuildDisplayVehicle(kDisplaySpotPosition, kDisplayHeading)->transform()->SetParent(spot->transform());
 
     // Headless no garage clip is registered; a controller there would only log the missing clip.
     if (Managers::AudioManager::IsInitialized() && Managers::AudioManager::Instance()->upgradeMusic)

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <memory>
 
+#include "content/Arsenal.h"
 #include "content/Audio.h"
+#include "content/EndScreens.h"
 #include "content/FollowCamera.h"
 #include "content/Hud.h"
+#include "content/HudCounters.h"
 #include "content/Layers.h"
 #include "content/RoadGeometry.h"
 #include "content/SpawnLayout.h"
@@ -18,6 +21,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "services/AnalyticsTracking.h"
 #include "vehicle/Destination.h"
 #include "zombies/ZombieParent.h"
 #include "zombies/ZombieSpawnPoint.h"
@@ -175,9 +179,14 @@ void BuildLevel(const LevelTuning& level) {
     if (HasLevelLoops()) GameObject::Create("Music")->AddComponent<MusicController>();
 
     Hud hud = BuildHud(/*tutorialLevel=*/false);
+    BuildHudCounters(hud.canvas->transform());
+    BuildEndScreens(hud.canvas->transform());
+    GameObject::Create("AnalyticsTracking")->AddComponent<AnalyticsTracking>();
     const engine::SplineSample start = road->Evaluate(kStartFraction);
     Vehicle vehicle = BuildVehicle(start.position, start.forward, road, hud.joystick);
     Gate(road);
+    BuildArsenalPools();
+    PlaceCoinSources(*road);
 
     auto* cameraObject = GameObject::Create("MainCamera");
     cameraObject->tag = "MainCamera";

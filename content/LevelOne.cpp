@@ -25,7 +25,7 @@ LevelTuning Tuning() {
                            /*maxSide=*/14.0f,  /*groundHeight=*/0.0f, /*seed=*/11};
     t.spawnYawSeed = 12;
     t.chasingDistance = 90;
-    t.damageGiven = {2, 3};
+    t.damageGiven = {1, 2};
     t.vehicleDamageTaken = {1, 2};
     return t;
 }

@@ -3,11 +3,13 @@
 #include "content/Audio.h"
 #include "content/PlayerStats.h"
 #include "content/ZombieTemplates.h"
+#include "core/GameManager.h"
 #include "core/startup/LoadingManager.h"
 #include "economy/ResourceManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "services/AnalyticsInit.h"
+#include "ui/VendrelAnimation.h"
 #include "zombies/ZombiePool.h"
 
 namespace content {
@@ -28,6 +30,12 @@ constexpr Vector2 kBarPosition{0, -260};
 constexpr Vector2 kLabelSize{900, 60};  // above the bar
 constexpr Vector2 kLabelPosition{0, -200};
 constexpr int kLabelFont = 44;
+constexpr Vector2 kLogoIconSize{320, 320};
+constexpr float kLogoIconRise = 60;
+constexpr float kLogoNameDrop = -170;
+constexpr int kNameFont = 72;
+constexpr int kIconLetterFont = 240;
+const Color kLogoIcon{0.42f, 0.7f, 0.28f, 1};  // zombie green
 const Color kBackground{0.08f, 0.09f, 0.1f, 1};
 const Color kBarBackground{0, 0, 0, 0.5f};
 const Color kBarFill{0.3f, 0.85f, 0.35f, 1};
@@ -58,7 +66,22 @@ void BuildLoadingScene(engine::Scene&) {
     canvas->AddComponent<engine::Canvas>()->pixelSize = kScreen;
     engine::Transform* root = canvas->transform();
     Picture(Centred("Background", root, kScreen, {0, 0}), kBackground);
-    Picture(Centred("Logo", root, kLogoSize, kLogoPosition), Color::white(), "logo");
+    // The logo: the icon pops in a second after launch, the name under it stays put.
+    RectTransform* logo = Centred("Logo", root, kLogoSize, kLogoPosition);
+    RectTransform* icon = Centred("Icon", logo->transform(), kLogoIconSize, {0, kLogoIconRise});
+    Picture(icon, kLogoIcon, "logo");
+    icon->transform()->set_localScale(engine::Vector3::zero());
+    auto* letter = Centred("Letter", icon->transform(), kLogoIconSize, {0, 0})->gameObject()->AddComponent<engine::Text>();
+    letter->text = "B";
+    letter->fontSize = kIconLetterFont;
+    letter->alignment = engine::TextAnchor::MiddleCenter;
+    auto* name = Centred("Name", logo->transform(), kLabelSize, {0, kLogoNameDrop})
+                     ->gameObject()
+                     ->AddComponent<engine::Text>();
+    name->text = "BRAMBLETON";
+    name->fontSize = kNameFont;
+    name->alignment = engine::TextAnchor::MiddleCenter;
+    logo->gameObject()->AddComponent<VendrelAnimation>();
 
     RectTransform* bar = Centred("LoadingBar", root, kBarSize, kBarPosition);
     Picture(bar, kBarBackground);
@@ -81,6 +104,7 @@ void BuildLoadingScene(engine::Scene&) {
     wallet->SetActive(false);
     wallet->AddComponent<ResourceManager>();
 
+    GameObject::Create("GameManager")->AddComponent<Managers::GameManager>();
     GameObject::Create("AnalyticsInit")->AddComponent<Managers::AnalyticsInit>();
     auto* manager = GameObject::Create("LoadingManager")->AddComponent<Managers::LoadingManager>();
     manager->loadingText = label;

@@ -1,6 +1,8 @@
 #include "content/Scenes.h"
 
 #include "content/Audio.h"
+#include "content/Garage.h"
+#include "content/LoadingScene.h"
 #include "content/LevelOne.h"
 #include "content/LevelTwo.h"
 #include "content/PlayerStats.h"
@@ -11,8 +13,15 @@
 namespace content {
 
 void RegisterScenes() {
+    engine::SceneManager::Register(kLoadingSceneBuildIndex, "Loading", BuildLoadingScene);
     engine::SceneManager::Register(kLevelOneBuildIndex, "Level1", BuildLevelOne);
     engine::SceneManager::Register(kLevelTwoBuildIndex, "Level2", BuildLevelTwo);
+    engine::SceneManager::Register(kGarageBuildIndex, "Garage", BuildGarage);
+}
+
+engine::Task<> StartGame() {
+    engine::SceneManager::LoadScene(kLoadingSceneBuildIndex);
+    co_return;
 }
 
 engine::Task<> StartWithoutLoadingScene(int level) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/Attachments.h"
 #include "content/Audio.h"
 #include "content/DetectorLead.h"
 #include "content/Layers.h"
@@ -221,6 +222,10 @@ Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* 
     v.body->AddComponent<engine::SplineProjector>()->spline = road;
     v.body->AddComponent<PlayerVehicleController>();
     v.body->AddComponent<PlayerGas>();
+
+    // Armour, turrets and wheel sets; each wheel piece rides on the part of its wheel that spins.
+    MountAttachments(
+        {v.body->transform(), {frontLeft->GetChild(0), frontRight->GetChild(0), rearLeft, rearRight}});
     return v;
 }
 

@@ -243,15 +243,20 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps) {
     Color color{1.0f, 0.6f, 0.2f, 0.9f};
     float speed = 1.5f, size = 0.18f, rise = 0.3f;
     bool grows = false;
-    // The colour of a renderer beside it, else a look chosen by what the effect is: blood by name,
-    // smoke by name or when it rides along a trail (tyre smoke over skid marks).
+    // The colour of a renderer beside it, else a look chosen by what the effect is: explosions, sparks and
+    // blood by name, smoke by name or when it rides along a trail (tyre smoke over skid marks).
     auto* beside = go->GetComponent<Renderer>();
     const bool onTrail = go->GetComponent<TrailRenderer>() != nullptr;
     if (beside && !onTrail && beside->sharedMaterial) {
         color = beside->sharedMaterial->color;
+    } else if (NameHas(go->name(), "explosion")) {
+        color = {1.0f, 0.42f, 0.08f, 0.95f}, speed = 2.2f, size = 0.2f, rise = 0.9f, grows = true;
+    } else if (NameHas(go->name(), "spark")) {
+        color = {1.0f, 0.92f, 0.45f, 1.0f}, speed = 3.2f, size = 0.1f, rise = 0.3f;
     } else if (NameHas(go->name(), "blood")) {
         color = {0.55f, 0.02f, 0.02f, 1.0f}, speed = 2.5f, rise = -0.6f;
-    } else if (onTrail || NameHas(go->name(), "smoke") || NameHas(go->name(), "dust") || NameHas(go->name(), "skid")) {
+    } else if (onTrail || NameHas(go->name(), "smoke") || NameHas(go->name(), "dust") ||
+               NameHas(go->name(), "skid")) {
         color = {0.72f, 0.72f, 0.70f, 0.55f}, speed = 0.6f, size = 0.35f, rise = 1.2f, grows = true;
     }
     int count = std::clamp(ps.emission.burstCount + static_cast<int>(ps.emission.rateOverTime * 0.5f), 6, 24);

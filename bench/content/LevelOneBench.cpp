@@ -58,6 +58,29 @@ void BM_LevelOneFrameMidRoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelOneFrameMidRoad)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
+
+// The program's own start: the loading scene's start-up chain, the pool's build and the first level's
+// activation, headless, in frames and in wall time.
+void BM_LoadingToFirstLevel(benchmark::State& state) {
+    int frames = 0;
+    for (auto _ : state) {
+        engine::Runtime::Reset();
+        engine::Storage::Close();
+        engine::Log::set_enabled(false);
+        content::RegisterScenes();
+        engine::Task<> start = content::StartGame();
+        frames = 0;
+        for (; frames < 100000; ++frames) {
+            const engine::Scene* active = engine::SceneManager::GetActiveScene();
+            if (active && active->buildIndex() == content::kLevelOneBuildIndex) break;
+            engine::Runtime::Current().Frame(kFrame);
+        }
+    }
+    state.counters["frames"] = frames;
+    state.counters["game_seconds"] = frames * kFrame;
+}
+BENCHMARK(BM_LoadingToFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 BENCHMARK_MAIN();

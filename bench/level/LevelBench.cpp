@@ -1,21 +1,32 @@
 // Level 1 with every spawn point's zombie out at once while the autopilot drives: what one frame costs,
 // on average and at the 99th percentile, split into physics, navigation and the rest (the game's logic),
-// against the 16.7 ms a frame has at 60 frames per second.
+// against the 16.7 ms a frame has at 60 frames per second; then the same with the turrets firing and coins
+// in the air.
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/Autopilot.h"
 #include "bench/support/AllocCounter.h"
+#include "content/Attachments.h"
+#include "content/CoinBurstTrigger.h"
 #include "content/Scenes.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
+#include "vehicle/AttachmentTargeting.h"
+#include "vehicle/Coin.h"
+#include "vehicle/OffensiveAttachment.h"
+#include "vehicle/Projectile.h"
+#include "vehicle/ProjectilePool.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombieParent.h"
 #include "zombies/ZombiePool.h"
@@ -27,6 +38,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrames = 600;        // ten seconds of play
 constexpr int kWarmUpFrames = 120;  // the zombies wake, find the vehicle and start to chase
+constexpr int kCoinFlightFrames = 165;  // a dropped coin starts flying 2.6 s after the drop
+constexpr int kStepCalls = 1000;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -53,27 +66,32 @@ int SpawnEverywhere() {
     return active;
 }
 
-void BM_LevelFrame_FullPool(benchmark::State& state) {
+constexpr float dt = engine::FrameDriver::kHeadlessFrameTime;
+
+/// A fresh engine with in-memory stores, every stat and upgrade at level 0 but Weapon at `weapon`, and level
+/// 1 loaded.
+void StartLevelOne(int weapon) {
     engine::Runtime::Reset();
     engine::Storage::Close();
     engine::Random::InitState(1);
+    for (const char* stat : {"Health", "Shield", "Gas", "Acceleration", "TopSpeed", "Handling"})
+        engine::SaveStore::Save(std::string("Stat") + stat, 0);
+    for (const char* upgrade : {"Engine", "Durability", "Shield", "GasTank"})
+        engine::SaveStore::Save(std::string("UpgradeProgress") + upgrade, 0);
+    engine::SaveStore::Save("UpgradeProgressWeapon", weapon);
     content::RegisterScenes();
     engine::Runtime& rt = engine::Runtime::Current();
-    constexpr float dt = engine::FrameDriver::kHeadlessFrameTime;
-    {
-        engine::Task<> start = content::StartWithoutLoadingScene();
-        for (int i = 0; i < 100000; ++i) {
-            const engine::Scene* active = engine::SceneManager::GetActiveScene();
-            if (start.IsCompleted() && active && active->buildIndex() == content::kLevelOneBuildIndex) break;
-            rt.Frame(dt);
-        }
+    engine::Task<> start = content::StartWithoutLoadingScene();
+    for (int i = 0; i < 100000; ++i) {
+        const engine::Scene* active = engine::SceneManager::GetActiveScene();
+        if (start.IsCompleted() && active && active->buildIndex() == content::kLevelOneBuildIndex) break;
+        rt.Frame(dt);
     }
-    app::Autopilot pilot;
-    pilot.Attach();
-    rt.Frame(dt);  // every start of the level has run
-    const int zombies = SpawnEverywhere();
-    for (int i = 0; i < kWarmUpFrames; ++i) rt.Frame(dt);
+}
 
+/// Times kFrames frames and reports them against the frame budget, split by stage, with allocs_per_op.
+void MeasureFrames(benchmark::State& state) {
+    engine::Runtime& rt = engine::Runtime::Current();
     StageTimer physics, navigation;
     physics.Hook(rt, engine::Stage::PhysicsStep);
     navigation.Hook(rt, engine::Stage::PostUpdate);  // the crowd step, and the animators after it
@@ -110,6 +128,17 @@ void BM_LevelFrame_FullPool(benchmark::State& state) {
     state.counters["budget_ms"] = kBudgetMs;
     state.counters["mean_of_budget"] = meanMs / kBudgetMs;  // 1 = the whole frame of a 60 fps phone
     state.counters["p99_of_budget"] = p99 / kBudgetMs;
+}
+
+void BM_LevelFrame_FullPool(benchmark::State& state) {
+    StartLevelOne(0);
+    engine::Runtime& rt = engine::Runtime::Current();
+    app::Autopilot pilot;
+    pilot.Attach();
+    rt.Frame(dt);  // every start of the level has run
+    const int zombies = SpawnEverywhere();
+    for (int i = 0; i < kWarmUpFrames; ++i) rt.Frame(dt);
+    MeasureFrames(state);
     state.counters["zombies"] = zombies;
     pilot.Detach();
     engine::Runtime::Reset();
@@ -117,4 +146,70 @@ void BM_LevelFrame_FullPool(benchmark::State& state) {
 
 }  // namespace
 
+/// The same frame with the top Weapon variant on both turret slots, every coin of the level in the air, and
+/// the two steps that run most often measured on their own: a turret's target query and a projectile's step.
+void BM_LevelFrame_Turrets(benchmark::State& state) {
+    StartLevelOne(content::kTopLevel);
+    engine::Runtime& rt = engine::Runtime::Current();
+    app::Autopilot pilot;
+    pilot.Attach();
+    rt.Frame(dt);
+    const int zombies = SpawnEverywhere();
+    for (int i = 0; i < kWarmUpFrames; ++i) rt.Frame(dt);
+    std::vector<content::CoinBurstTrigger*> sources;
+    std::vector<OffensiveAttachment*> turrets;
+    engine::Runtime::Current().VisitActiveComponents([&](engine::Component* c) {
+        if (auto* t = dynamic_cast<content::CoinBurstTrigger*>(c)) sources.push_back(t);
+        if (auto* t = dynamic_cast<OffensiveAttachment*>(c)) turrets.push_back(t);
+        return true;
+    });
+    for (content::CoinBurstTrigger* t : sources) t->Burst();
+    for (int i = 0; i < kCoinFlightFrames; ++i) rt.Frame(dt);  // past the hop: the coins fly
+    int flying = 0;
+    engine::Runtime::Current().VisitActiveComponents([&](engine::Component* c) {
+        if (auto* coin = dynamic_cast<Coin*>(c)) flying += coin->IsDraggingToPlayer() && !coin->IsCollected();
+        return true;
+    });
+    const int killsBefore = Projectile::KillCount();
+
+    MeasureFrames(state);
+    state.counters["zombies"] = zombies;
+    state.counters["turrets"] = static_cast<double>(turrets.size());
+    state.counters["coins_flying"] = flying;
+    state.counters["turret_kills"] = Projectile::KillCount() - killsBefore;
+
+    // The query, as a turret makes it, with its marks released again.
+    if (!turrets.empty()) {
+        auto* targeting = turrets.front()->GetComponent<AttachmentTargeting>();
+        const AttachmentData& data = turrets.front()->attachmentData;
+        const std::uint64_t before = bench::AllocationCount();
+        for (int i = 0; i < kStepCalls; ++i)
+            for (const auto& z : targeting->GetTargets(data.attackRange, data.targetCount))
+                z->set_IsTargeted(false);
+        state.counters["query_allocs"] = static_cast<double>(bench::AllocationCount() - before) / kStepCalls;
+    }
+    // A projectile's step toward the living zombie farthest off, so that it never arrives meanwhile.
+    ZombieController* farthest = nullptr;
+    float distance = 0.0f;
+    const engine::Vector3 here =
+        turrets.empty() ? engine::Vector3{} : turrets.front()->transform()->position();
+    for (ZombieController* z : ZombiePool::Instance()->zombiePool)
+        if (z->gameObject()->activeSelf() && z->GetCurrentState() != ZombieController::State::Dead)
+            if (const float d = engine::Vector3::Distance(z->transform()->position(), here); d > distance)
+                farthest = z, distance = d;
+    Projectile* shot =
+        ProjectilePool::instance ? ProjectilePool::instance->GetProjectile(ProjectileType::Basic) : nullptr;
+    if (farthest && shot && distance > kStepCalls * 0.5f) {
+        shot->gameObject()->SetActive(true);
+        shot->Activate({farthest}, 30.0f, false, 0.0f);
+        const std::uint64_t before = bench::AllocationCount();
+        for (int i = 0; i < kStepCalls; ++i) shot->MoveToTarget(farthest, false, 0.0f);
+        state.counters["projectile_step_allocs"] =
+            static_cast<double>(bench::AllocationCount() - before) / kStepCalls;
+    }
+    pilot.Detach();
+    engine::Runtime::Reset();
+}
+
 BENCHMARK(BM_LevelFrame_FullPool)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame_Turrets)->Iterations(kFrames)->Unit(benchmark::kMillisecond);

@@ -627,6 +627,7 @@ void Runtime::ReplaceScenes(int buildIndex) {
     Scene* raw = scene.get();
     scenes_.push_back(std::move(scene));
     active_ = raw;
+    ++sceneLoads_;
     BuildScene(*raw);
 }
 

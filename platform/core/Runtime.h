@@ -93,6 +93,8 @@ public:
 
     // ---- scenes ----
     Scene* activeScene() const { return active_; }
+    /// Scenes made active by loads so far; a new value means a new scene, even one of the same index.
+    int sceneLoads() const { return sceneLoads_; }
     Scene& persistentScene() { return *persistent_; }
     std::vector<Scene*> loadedScenes() const;
     /// The scene new root objects go to (the scene being built, else the active one).
@@ -205,6 +207,7 @@ private:
     std::unordered_map<int, SceneEntry> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
+    int sceneLoads_ = 0;
     Scene* persistent_ = nullptr;
     Scene* building_ = nullptr;
     int pendingDirectLoad_ = -1;

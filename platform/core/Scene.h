@@ -62,6 +62,8 @@ public:
     static void Register(int buildIndex, std::string name, SceneBuilder builder);
     static int sceneCountInBuildSettings();
     static Scene* GetActiveScene();
+    /// Counts the loads that replaced the active scene; it changes with every new scene, a reload included.
+    static int sceneLoadCount();
     /// Replaces the loaded scenes (survivors stay) in the loading stage of the next frame.
     static void LoadScene(int buildIndex);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);

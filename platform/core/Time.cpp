@@ -164,6 +164,7 @@ void SceneManager::Register(int buildIndex, std::string name, SceneBuilder build
 }
 int SceneManager::sceneCountInBuildSettings() { return Runtime::Current().sceneCount(); }
 Scene* SceneManager::GetActiveScene() { return Runtime::Current().activeScene(); }
+int SceneManager::sceneLoadCount() { return Runtime::Current().sceneLoads(); }
 void SceneManager::LoadScene(int buildIndex) { Runtime::Current().RequestLoad(buildIndex); }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return Runtime::Current().RequestLoadAsync(buildIndex);

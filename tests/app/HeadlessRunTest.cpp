@@ -68,6 +68,7 @@ protected:
     /// The whole headless play on a fresh engine, seeded.
     std::string Play(std::uint64_t seed, int frames, int runs) {
         engine::Runtime::Reset();
+        engine::Storage::Close();  // a fresh wallet too
         content::RegisterScenes();
         app::SeedRandomSources(seed);
         app::Options options;
@@ -75,7 +76,7 @@ protected:
         options.runs = runs;
         options.json = true;
         std::ostringstream out;
-        EXPECT_EQ(app::PlayHeadless(options, out, SmallStart, kLevel), 0);
+        EXPECT_EQ(app::PlayHeadless(options, out, SmallStart), 0);
         return out.str();
     }
 };
@@ -88,7 +89,8 @@ TEST_F(HeadlessRunTest, ASeededPlayRepeatsLineForLineAndEndsWithOneJsonLineARun)
     const std::vector<std::string> lines = Lines(first);
     ASSERT_GE(lines.size(), 6u) << first;
     std::smatch tank;
-    ASSERT_TRUE(std::regex_search(lines[0], tank, std::regex("level 1 starts: gas ([0-9]+),"))) << lines[0];
+    ASSERT_TRUE(std::regex_search(lines[0], std::regex("scene .*\\(1\\)"))) << lines[0];
+    ASSERT_TRUE(std::regex_search(lines[1], tank, std::regex("level 1 starts: gas ([0-9]+),"))) << lines[1];
     const double fullTank = std::stod(tank[1]);
     for (int run = 0; run < 2; ++run) {
         const auto j = nlohmann::json::parse(lines[lines.size() - 2 + run]);

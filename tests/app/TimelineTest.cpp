@@ -271,13 +271,18 @@ TEST(SummaryTest, JsonHasTheFieldsInOrderWithTheirTypes) {
         s.frames = 3600;
         s.gameSeconds = 60.0;
         s.wallSeconds = 1.5;
+        s.level = 2;
+        s.coins = 95;
         const std::string line = app::SummaryJson(s);
         EXPECT_EQ(line.find('\n'), std::string::npos);
         const auto j = nlohmann::ordered_json::parse(line);
         std::vector<std::string> keys;
         for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
-        EXPECT_EQ(keys, (std::vector<std::string>{"outcome", "route", "kills", "damage", "gas_left", "frames",
-                                                  "game_seconds", "wall_seconds"}));
+        EXPECT_EQ(keys, (std::vector<std::string>{"level", "outcome", "route", "kills", "damage", "gas_left",
+                                                  "frames", "game_seconds", "wall_seconds", "turret_kills",
+                                                  "coins_collected", "coins"}));
+        EXPECT_EQ(j["level"], 2);
+        EXPECT_EQ(j["coins"], 95);
         EXPECT_EQ(j["outcome"], name);
         EXPECT_TRUE(j["route"].is_number_float());
         EXPECT_DOUBLE_EQ(j["route"].get<double>(), 0.25);
@@ -293,10 +298,10 @@ TEST(SummaryTest, JsonHasTheFieldsInOrderWithTheirTypes) {
 }
 
 TEST(SummaryTest, LineSaysTheOutcomeAndEveryFigure) {
-    app::RunSummary s{app::Outcome::OutOfGas, 0.713, 15, 31, 2.3f, 5517, 91.95, 5.1346};
+    app::RunSummary s{app::Outcome::OutOfGas, 0.713, 15, 31, 2.3f, 5517, 91.95, 5.1346, 2, 140};
     EXPECT_EQ(app::SummaryLine(2, s),
-              "run 2: out of gas, route 71%, 15 kills, 31 damage taken, 2.3 gas left, 5517 frames "
-              "(91.95 s of game time), 5.135 s wall time");
+              "run 2: level 2, out of gas, route 71%, 15 kills, 31 damage taken, 2.3 gas left, 140 coins, "
+              "5517 frames (91.95 s of game time), 5.135 s wall time");
 }
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "vehicle/Experience.h"
+
+void Experience::GetCollected() {
+    if (!isCollected) Collectible::GetCollected();
+}
