@@ -6,7 +6,7 @@ WERROR ?= OFF
 CMAKE_FLAGS ?=
 PLAY_ARGS ?=
 
-.PHONY: all deps configure build play test bench asan format clean
+.PHONY: all deps configure build play test bench asan tsan fuzz format clean
 
 all: build
 
@@ -39,8 +39,37 @@ asan: deps
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure --no-tests=error -j $(JOBS)
 
+# The tests that run work on other threads (the worker pool, the event hub, the stores, the
+# remote-configuration client and what waits on it, the analytics files, the sound hand-over) under
+# ThreadSanitizer, in their own folder. The window tests stay out: Mesa's software driver is not
+# instrumented and its own threads are reported.
+TSAN_TESTS ?= platform/tasks;platform/core;platform/storage;platform/sdk;core;core/startup;services;economy;app/window/audio
+tsan: deps
+	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLETON_TSAN=ON -DBRAMBLETON_BENCH=OFF \
+		-DBRAMBLETON_WERROR=$(WERROR) "-DBRAMBLETON_TEST_DIRS=$(TSAN_TESTS)" $(CMAKE_FLAGS)
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(CURDIR)/scripts/tsan-suppressions.txt" \
+		ctest --output-on-failure --no-tests=error -j $(JOBS)
+
+# Each libFuzzer target for FUZZ_SECONDS on a copy of its seed corpus in fuzz/corpus/, built with clang in build-fuzz/.
+# A crash stops the run and leaves its input in build-fuzz/; it then becomes a test.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := published_values store_rows
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLETON_FUZZ=ON \
+		-DBRAMBLETON_BENCH=OFF -DBRAMBLETON_WERROR=$(WERROR) -DBRAMBLETON_TEST_DIRS=none $(CMAKE_FLAGS)
+	cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+		echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+		rm -rf build-fuzz/corpus-$$t && mkdir -p build-fuzz/corpus-$$t build-fuzz/crashes-$$t; \
+		dict=""; [ -f fuzz/$$t.dict ] && dict="-dict=fuzz/$$t.dict"; \
+		ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build-fuzz/fuzz/fuzz_$$t $$dict \
+			-max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+			-artifact_prefix=build-fuzz/crashes-$$t/ build-fuzz/corpus-$$t fuzz/corpus/$$t; \
+	done
+
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz

@@ -54,7 +54,8 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
     auto Counted = [&](int buildIndex) {
         return options.screenshotScene ? buildIndex == *options.screenshotScene : IsLevelScene(buildIndex);
     };
-    bool shotWritten = false;
+    bool shotTaken = false, shotWritten = false;
+    std::string shotError;
     auto step = [&]() -> bool {
         w->PumpEvents();
         if (engine::Application::isQuitting()) return false;
@@ -75,7 +76,10 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         const bool shoot = screenshot && levelsLoaded == wantedLoad && frame == options.frames;
         if (!screenshot || shoot) {
             w->Draw();
-            if (shoot) shotWritten = w->SavePng(options.screenshot);
+            if (shoot) {
+                shotTaken = true;
+                shotWritten = w->SavePng(options.screenshot, &shotError);
+            }
             w->Present();
         }
         if (shoot || engine::Application::isQuitting()) return false;
@@ -90,7 +94,7 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         if (options.screenshotScene) play.frames = Options{}.frames;
         status = PlayHeadless(play, out, start, step);
         // The runs are over before the frame to shoot (an end screen, say): the scene goes on until then.
-        for (int extra = 0; screenshot && !shotWritten && extra < kMaxFramesAfterRuns && step(); ++extra) {
+        for (int extra = 0; screenshot && !shotTaken && extra < kMaxFramesAfterRuns && step(); ++extra) {
         }
     } else {
         // A person plays until the window closes.
@@ -99,8 +103,15 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         }
     }
     audio.Close();
+    if (screenshot && !shotTaken) {
+        std::fprintf(stderr,
+                     "brambleton: no screenshot written to %s: the run ended after %d of its %d frames\n",
+                     options.screenshot.c_str(), frame, options.frames);
+        return 1;
+    }
     if (screenshot && !shotWritten) {
-        std::fprintf(stderr, "brambleton: cannot write %s\n", options.screenshot.c_str());
+        std::fprintf(stderr, "brambleton: cannot write the screenshot %s (%s)\n", options.screenshot.c_str(),
+                     shotError.c_str());
         return 1;
     }
     // A shot taken before the runs were over ends the play on purpose.

@@ -5,8 +5,9 @@
 #include <iostream>
 
 #include "app/HeadlessRun.h"
-#include "app/WindowPlay.h"
 #include "app/Options.h"
+#include "app/OutputCheck.h"
+#include "app/WindowPlay.h"
 #include "content/Scenes.h"
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AnalyticsLog.h"
@@ -33,8 +34,9 @@ int main(int argc, char** argv) {
     engine::MainThreadDispatcher::Attach();
 
     content::RegisterScenes();
-    const int status = app::WantsWindow(options) ? app::PlayInWindow(options, std::cout, content::StartGame)
-                                                 : app::PlayHeadless(options, std::cout, content::StartGame);
+    int status = app::WantsWindow(options) ? app::PlayInWindow(options, std::cout, content::StartGame)
+                                           : app::PlayHeadless(options, std::cout, content::StartGame);
+    if (!app::FlushOutput(std::cout, std::cerr) && status == 0) status = 1;
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     engine::Storage::Close();
     return status;

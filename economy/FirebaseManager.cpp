@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/EventManager.h"
+#include "economy/Saturating.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/AppAnalytics.h"
 #include "platform/tasks/Dispatcher.h"
@@ -14,17 +15,41 @@ using engine::RemoteConfig;
 
 namespace {
 
-RemoteConfig& Client() { return RemoteConfig::DefaultInstance(); }
+RemoteConfig& Client() {
+    return RemoteConfig::DefaultInstance();
+}
 
-// In the order the keys are added; remote values are whole numbers (tenths, thousandths, hundredths).
+// The remote keys in the order they are added, with their built-in defaults (remote values are whole
+// numbers: tenths, thousandths, hundredths) and the least value that makes sense for each.
+struct RemoteKey {
+    const char* key;
+    RemoteConfig::Default fallback;
+    int minimum;
+    const char* why;  // what a value below the minimum would do
+};
+
+const RemoteKey kKeys[] = {
+    {"Starting_Coin", std::int64_t{20}, 0, "a new player's coins cannot be negative"},
+    {"ZombieReward", std::int64_t{5}, 0, "a reward cannot take coins"},
+    {"DistanceReward", 25.0, 0, "a reward cannot take coins"},
+    {"HealthBasePrice", std::int64_t{60}, 0, "a negative price would pay the buyer"},
+    {"ShieldBasePrice", std::int64_t{50}, 0, "a negative price would pay the buyer"},
+    {"GasBasePrice", std::int64_t{40}, 0, "a negative price would pay the buyer"},
+    {"EngineBasePrice", std::int64_t{30}, 0, "a negative price would pay the buyer"},
+    {"WeaponBasePrice", std::int64_t{70}, 0, "a negative price would pay the buyer"},
+    {"CostMultiplier", std::int64_t{175}, 101, "prices must rise from one level to the next"},
+};
+
 std::vector<std::pair<std::string, RemoteConfig::Default>> DefaultsTable() {
-    return {
-        {"Starting_Coin", std::int64_t{20}},   {"ZombieReward", std::int64_t{5}},
-        {"DistanceReward", 25.0},              {"HealthBasePrice", std::int64_t{60}},
-        {"ShieldBasePrice", std::int64_t{50}}, {"GasBasePrice", std::int64_t{40}},
-        {"EngineBasePrice", std::int64_t{30}}, {"WeaponBasePrice", std::int64_t{70}},
-        {"CostMultiplier", std::int64_t{175}},
-    };
+    std::vector<std::pair<std::string, RemoteConfig::Default>> table;
+    for (const RemoteKey& k : kKeys) table.emplace_back(k.key, k.fallback);
+    return table;
+}
+
+const RemoteKey* FindKey(std::string_view key) {
+    for (const RemoteKey& k : kKeys)
+        if (key == k.key) return &k;
+    return nullptr;
 }
 
 }  // namespace
@@ -56,7 +81,8 @@ void FirebaseManager::CallInitializedCallbacks() {
 
 void FirebaseManager::RemoteConfigActivateFetched(ActivateFetchedCallback callback, bool forceRefresh) {
     (void)forceRefresh;
-    (void)Client().SetConfigSettingsAsync({.fetchTimeoutInMilliseconds = 0, .minimumFetchIntervalInMilliseconds = 5000});
+    (void)Client().SetConfigSettingsAsync(
+        {.fetchTimeoutInMilliseconds = 0, .minimumFetchIntervalInMilliseconds = 5000});
     activateFetchCallbacks.push_back(std::move(callback));
     auto defaults = DefaultsTable();
     Initialize([defaults = std::move(defaults)](engine::DependencyStatus) {
@@ -85,10 +111,12 @@ void FirebaseManager::SetMaxValues() {
 }
 
 void FirebaseManager::EnableAutoFetch() {
-    listeners_.push_back(Client().AddOnConfigUpdateListener(&FirebaseManager::ConfigUpdateListenerEventHandler));
+    listeners_.push_back(
+        Client().AddOnConfigUpdateListener(&FirebaseManager::ConfigUpdateListenerEventHandler));
 }
 
-void FirebaseManager::ConfigUpdateListenerEventHandler(RemoteConfig& sender, const engine::ConfigUpdateEventArgs& args) {
+void FirebaseManager::ConfigUpdateListenerEventHandler(RemoteConfig& sender,
+                                                       const engine::ConfigUpdateEventArgs& args) {
     // On the client's own thread: only ask the client.
     if (args.error != engine::RemoteConfigError::None) return;
     (void)sender.ActivateAsync();
@@ -98,10 +126,12 @@ engine::Task<> FirebaseManager::FetchDataAsync() {
     engine::MainThreadDispatcher::Attach();
     engine::TaskCompletionSource<> done;
     engine::Task<> task = done.GetTask();
-    Client().FetchAsync(std::chrono::hours(6)).ContinueWithOnMainThread([done](const engine::SdkTask<>& fetch) mutable {
-        FetchComplete(fetch);
-        done.TrySetResult();
-    });
+    Client()
+        .FetchAsync(std::chrono::hours(6))
+        .ContinueWithOnMainThread([done](const engine::SdkTask<>& fetch) mutable {
+            FetchComplete(fetch);
+            done.TrySetResult();
+        });
     return task;
 }
 
@@ -111,7 +141,8 @@ void FirebaseManager::FetchComplete(const engine::SdkTask<>& fetchTask) {
     switch (info.lastFetchStatus) {
         case engine::LastFetchStatus::Success:
             Client().ActivateAsync().ContinueWithOnMainThread([info](const engine::SdkTask<bool>&) {
-                DebugLog(fmt::format("Remote data loaded and ready (last fetch time {0}).", info.fetchTime.ToIso8601()));
+                DebugLog(fmt::format("Remote data loaded and ready (last fetch time {0}).",
+                                     info.fetchTime.ToIso8601()));
             });
             break;
         case engine::LastFetchStatus::Failure:
@@ -132,24 +163,64 @@ void FirebaseManager::FetchComplete(const engine::SdkTask<>& fetchTask) {
     }
 }
 
-void FirebaseManager::DebugLog(std::string_view s) { (void)s; }
-
-void FirebaseManager::SetUserId(std::optional<std::string> id) { engine::AppAnalytics::SetUserId(std::move(id)); }
-
-std::int32_t FirebaseManager::GetValue(std::string_view key) {
-    // Only the low 32 bits of the 64-bit value count.
-    return static_cast<std::int32_t>(Client().GetValue(key).LongValue());
+void FirebaseManager::DebugLog(std::string_view s) {
+    (void)s;
 }
 
-int FirebaseManager::GetStartingCoin() { return GetValue("Starting_Coin"); }
-float FirebaseManager::GetZombieReward() { return static_cast<float>(GetValue("ZombieReward")) / 10.0f; }
-float FirebaseManager::GetDistanceReward() { return static_cast<float>(GetValue("DistanceReward")) / 1000.0f; }
-int FirebaseManager::GetEngineBasePrice() { return GetValue("EngineBasePrice"); }
-int FirebaseManager::GetHealthBasePrice() { return GetValue("HealthBasePrice"); }
-int FirebaseManager::GetShieldBasePrice() { return GetValue("ShieldBasePrice"); }
-int FirebaseManager::GetGasBasePrice() { return GetValue("GasBasePrice"); }
-int FirebaseManager::GetWeaponBasePrice() { return GetValue("WeaponBasePrice"); }
-float FirebaseManager::GetPriceMultiplier() { return static_cast<float>(GetValue("CostMultiplier")) / 100.0f; }
+void FirebaseManager::SetUserId(std::optional<std::string> id) {
+    engine::AppAnalytics::SetUserId(std::move(id));
+}
+
+std::int32_t FirebaseManager::GetValue(std::string_view key) {
+    // Saturated into 32 bits, never cut to its low bits: 2^31 coins are the most there can be, not -2^31.
+    const engine::ConfigValue v = Client().GetValue(key);
+    const std::int64_t raw = v.LongValue();
+    const int value = economy::SaturateToInt(raw);
+    const RemoteKey* k = FindKey(key);
+    if (!k) return value;
+    const int fallback = std::holds_alternative<double>(k->fallback)
+                             ? static_cast<int>(std::get<double>(k->fallback))
+                             : economy::SaturateToInt(std::get<std::int64_t>(k->fallback));
+    // Before the defaults reach the client (start-up not run) the key has no value at all: the game's own.
+    if (v.Source() == engine::ValueSource::StaticValue) return fallback;
+    if (value >= k->minimum) return value;
+    // One line per refused value, not per read: the getters run whenever a panel or a price is made.
+    auto [it, fresh] = refused_.try_emplace(std::string(key), raw);
+    if (fresh || it->second != raw) {
+        it->second = raw;
+        engine::Log::Error(fmt::format("Remote value {} of \"{}\" refused ({}); the built-in {} is used.",
+                                       raw, key, k->why, fallback));
+    }
+    return fallback;
+}
+
+int FirebaseManager::GetStartingCoin() {
+    return GetValue("Starting_Coin");
+}
+float FirebaseManager::GetZombieReward() {
+    return static_cast<float>(GetValue("ZombieReward")) / 10.0f;
+}
+float FirebaseManager::GetDistanceReward() {
+    return static_cast<float>(GetValue("DistanceReward")) / 1000.0f;
+}
+int FirebaseManager::GetEngineBasePrice() {
+    return GetValue("EngineBasePrice");
+}
+int FirebaseManager::GetHealthBasePrice() {
+    return GetValue("HealthBasePrice");
+}
+int FirebaseManager::GetShieldBasePrice() {
+    return GetValue("ShieldBasePrice");
+}
+int FirebaseManager::GetGasBasePrice() {
+    return GetValue("GasBasePrice");
+}
+int FirebaseManager::GetWeaponBasePrice() {
+    return GetValue("WeaponBasePrice");
+}
+float FirebaseManager::GetPriceMultiplier() {
+    return static_cast<float>(GetValue("CostMultiplier")) / 100.0f;
+}
 
 void FirebaseManager::ResetState() {
     for (auto id : listeners_) Client().RemoveOnConfigUpdateListener(id);
@@ -158,4 +229,5 @@ void FirebaseManager::ResetState() {
     activateFetchCallbacks.clear();
     dependencyStatus = {};
     initialized = false;
+    refused_.clear();
 }

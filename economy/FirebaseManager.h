@@ -2,7 +2,9 @@
 // The game's static wrapper around the remote-configuration client: start-up behind two callback queues,
 // fresh values afterwards (real-time updates and a cached fetch), and the economy numbers it converts.
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,9 @@ public:
     /// The 6-hour cached fetch; finishes once its completion step has run on the main thread.
     static engine::Task<> FetchDataAsync();
 
+    /// The economy numbers: the key's value saturated into 32 bits. A value below what makes sense for
+    /// its key (negative coins, rewards or prices; a multiplier that does not raise prices) is refused
+    /// with one log line, and the built-in default is used instead.
     static int GetStartingCoin();
     static float GetZombieReward();    // coins per killed zombie
     static float GetDistanceReward();  // coins per foot driven
@@ -62,4 +67,6 @@ private:
     inline static engine::DependencyStatus dependencyStatus{};
     inline static bool initialized = false;
     inline static std::vector<engine::RemoteConfig::ListenerId> listeners_;
+    // The last remote value refused per key, so that a refusal is logged once.
+    inline static std::map<std::string, std::int64_t, std::less<>> refused_;
 };

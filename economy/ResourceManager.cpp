@@ -1,21 +1,11 @@
 #include "economy/ResourceManager.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "core/EventManager.h"
 #include "economy/FirebaseManager.h"
+#include "economy/Saturating.h"
 #include "platform/storage/SaveStore.h"
-
-namespace {
-// Totals beyond 32 bits are not guarded; they wrap instead of being undefined.
-int WrappingAdd(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-int WrappingSub(int a, int b) {
-    return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-}  // namespace
 
 void ResourceManager::Awake() {
     Singleton<ResourceManager>::Awake();
@@ -28,18 +18,20 @@ void ResourceManager::LoadResources() {
 }
 
 void ResourceManager::AddCoin(int amount) {
-    currentCoin = WrappingAdd(currentCoin, amount);
+    // Saturating: a total at the top of the range stays there instead of turning negative.
+    currentCoin = economy::SaturatingAdd(currentCoin, amount);
     engine::SaveStore::Save(kTotalCoinKey, currentCoin);
     Managers::EventManager::Instance()->ONOnSetCurrentCoin(amount, true);
 }
 
 void ResourceManager::SpendCoin(int amount) {
-    currentCoin = std::max(0, WrappingSub(currentCoin, amount));
+    // A purchase never adds coins, whatever amount it is asked for.
+    currentCoin = std::max(0, economy::SaturatingSub(currentCoin, std::max(0, amount)));
     engine::SaveStore::Save(kTotalCoinKey, currentCoin);
     Managers::EventManager::Instance()->ONOnSetCurrentCoin(amount, false);
 }
 
 void ResourceManager::AddMoveCount(int amount) {
-    _moveCount = WrappingAdd(_moveCount, amount);
+    _moveCount = economy::SaturatingAdd(_moveCount, amount);
     Managers::EventManager::Instance()->OnONAddMoves(_moveCount);
 }

@@ -5,9 +5,10 @@
 
 class ResourceManager final : public Singleton<ResourceManager> {
 public:
-    /// Adds and saves; raises OnSetCurrentCoin(amount, true).
+    /// Adds (stopping at the largest int) and saves; raises OnSetCurrentCoin(amount, true).
     void AddCoin(int amount);
-    /// Never below 0; saves and raises OnSetCurrentCoin(amount, false) with the amount asked for.
+    /// Never below 0, and a negative amount spends nothing; saves and raises OnSetCurrentCoin(amount,
+    /// false) with the amount asked for.
     void SpendCoin(int amount);
     bool HasEnoughCoin(int price) const { return currentCoin >= price; }
     /// The total; the HUD coin label reads it when its scene starts.

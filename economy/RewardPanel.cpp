@@ -6,6 +6,7 @@
 #include "economy/LevelStats.h"
 #include "economy/ResourceManager.h"
 #include "economy/Rounding.h"
+#include "economy/Saturating.h"
 #include "platform/motion/Motion.h"
 
 using engine::GameObject;
@@ -15,9 +16,13 @@ using engine::Transform;
 
 namespace {
 
-Transform* ChildAt(Transform* t, int index) { return t && index < t->childCount() ? t->GetChild(index) : nullptr; }
+Transform* ChildAt(Transform* t, int index) {
+    return t && index < t->childCount() ? t->GetChild(index) : nullptr;
+}
 
-Text* LabelAt(Transform* t) { return t ? t->gameObject()->GetComponent<Text>() : nullptr; }
+Text* LabelAt(Transform* t) {
+    return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+}
 
 void Show(const Ref<Text>& label, std::string text) {
     if (Text* l = label.get()) l->text = std::move(text);
@@ -50,7 +55,7 @@ engine::Task<> RewardPanel::CalculateReward() {
     const int distance = LevelStats::DistanceTraveled();
     const int zombieCoins = economy::RoundToInt(_zombieReward * static_cast<float>(zombies));
     const int distanceCoins = economy::RoundToInt(_distanceReward * static_cast<float>(distance));
-    _totalCoinReward = zombieCoins + distanceCoins;
+    _totalCoinReward = economy::SaturatingAdd(zombieCoins, distanceCoins);
     Show(_zombieCoinRewardTextLabel, std::to_string(zombieCoins));
     Show(_distanceCoinRewardTextLabel, std::to_string(distanceCoins));
 

@@ -4,6 +4,11 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -23,6 +28,18 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
         error = std::string("no video: ") + SDL_GetError();
         return nullptr;
     }
+    if (!s.offscreen) {
+        // With no display SDL falls back to drivers that show nothing; a window nobody can see would
+        // run until killed.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const std::string d = driver ? driver : "";
+        if ((d == "offscreen" || d == "dummy") && !(asked && d == asked)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            error = "no display to show it on (DISPLAY and WAYLAND_DISPLAY are not set)";
+            return nullptr;
+        }
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -33,8 +50,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
     std::unique_ptr<GameWindow> w(new GameWindow);
-    w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (s.offscreen ? 0 : SDL_WINDOW_RESIZABLE));
+    w->window_ =
+        SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width, s.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | (s.offscreen ? 0 : SDL_WINDOW_RESIZABLE));
     if (!w->window_) {
         error = std::string("no window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -107,7 +125,9 @@ void GameWindow::Draw() {
     ui_->Draw(width_, height_, stats_);
 }
 
-void GameWindow::Present() { SDL_GL_SwapWindow(window_); }
+void GameWindow::Present() {
+    SDL_GL_SwapWindow(window_);
+}
 
 std::vector<std::uint8_t> GameWindow::ReadPixels() const {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(width_) * height_ * 4);
@@ -124,9 +144,32 @@ std::vector<std::uint8_t> GameWindow::ReadPixels() const {
     return flipped;
 }
 
-bool GameWindow::SavePng(const std::string& path) const {
+bool GameWindow::SavePng(const std::string& path, std::string* error) const {
     std::vector<std::uint8_t> px = ReadPixels();
-    return stbi_write_png(path.c_str(), width_, height_, 4, px.data(), width_ * 4) != 0;
+    // Encoded in memory, then written and closed with every step checked: the library's own file
+    // writer does not look at what fwrite and fclose return.
+    std::vector<std::uint8_t> png;
+    auto append = [](void* sink, void* data, int size) {
+        auto* bytes = static_cast<std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(sink)->insert(
+            static_cast<std::vector<std::uint8_t>*>(sink)->end(), bytes, bytes + size);
+    };
+    auto fail = [&](const char* what) {
+        if (error)
+            *error = std::string(what) + (errno ? std::string(": ") + std::strerror(errno) : std::string());
+        return false;
+    };
+    errno = 0;
+    if (stbi_write_png_to_func(append, &png, width_, height_, 4, px.data(), width_ * 4) == 0 || png.empty())
+        return fail("the picture could not be encoded");
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return fail("cannot open it");
+    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size() && std::fflush(f) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written) errno = writeErrno;
+    if (!written || !closed) return fail("cannot write it");
+    return true;
 }
 
 }  // namespace window

@@ -24,7 +24,9 @@ public:
         bool offscreen = false;  // SDL's offscreen video driver
     };
 
-    /// Opens the window and its context, or null with the reason in `error`.
+    /// Opens the window and its context, or null with the reason in `error`. A window on screen needs a
+    /// display: SDL's fallback to its offscreen or dummy driver counts as none, unless SDL_VIDEODRIVER
+    /// asks for that driver.
     static std::unique_ptr<GameWindow> Open(const Settings& settings, std::string& error);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -40,8 +42,9 @@ public:
     void Present();
     /// The back buffer as RGBA rows from the top, after Draw and before Present.
     std::vector<std::uint8_t> ReadPixels() const;
-    /// ReadPixels written as a PNG; false when the file could not be written.
-    bool SavePng(const std::string& path) const;
+    /// ReadPixels written as a PNG; false, with why in `error` when given, when the file could not be
+    /// written in full (a full disk included).
+    bool SavePng(const std::string& path, std::string* error = nullptr) const;
 
     int width() const { return width_; }
     int height() const { return height_; }

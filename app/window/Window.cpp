@@ -39,8 +39,10 @@ int Run(const WindowRunOptions& o) {
         if (!o.drawOnlyScreenshot || thisShot) {
             w->Draw();
             if (thisShot) {
-                if (!w->SavePng(o.screenshotPath)) {
-                    std::fprintf(stderr, "window: cannot write %s\n", o.screenshotPath.c_str());
+                std::string why;
+                if (!w->SavePng(o.screenshotPath, &why)) {
+                    std::fprintf(stderr, "window: cannot write %s (%s)\n", o.screenshotPath.c_str(),
+                                 why.c_str());
                     return 1;
                 }
                 shot = true;
@@ -53,8 +55,9 @@ int Run(const WindowRunOptions& o) {
     if (shoot && !shot) {
         // The run ended before the asked frame: the last state is what there is to show.
         w->Draw();
-        if (!w->SavePng(o.screenshotPath)) {
-            std::fprintf(stderr, "window: cannot write %s\n", o.screenshotPath.c_str());
+        std::string why;
+        if (!w->SavePng(o.screenshotPath, &why)) {
+            std::fprintf(stderr, "window: cannot write %s (%s)\n", o.screenshotPath.c_str(), why.c_str());
             return 1;
         }
     }

@@ -8,18 +8,15 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/sdk/PublishedFile.h"
 #include "platform/tasks/Dispatcher.h"
 
 namespace engine {
@@ -85,7 +82,9 @@ bool ConfigValue::BooleanValue() const {
         bool operator()(std::int64_t v) const { return v != 0; }
         bool operator()(double v) const { return v != 0; }
         bool operator()(bool v) const { return v; }
-        bool operator()(const std::string& s) const { return s == "true" || s == "1" || s == "yes" || s == "on"; }
+        bool operator()(const std::string& s) const {
+            return s == "true" || s == "1" || s == "yes" || s == "on";
+        }
     };
     return std::visit(V{}, data_);
 }
@@ -106,7 +105,9 @@ std::string ConfigValue::StringValue() const {
 namespace {
 
 std::atomic<bool> g_updateSignal{false};
-extern "C" void OnUpdateSignal(int) { g_updateSignal.store(true); }
+extern "C" void OnUpdateSignal(int) {
+    g_updateSignal.store(true);
+}
 
 struct Published {
     enum Kind { NoSource, Unreadable, Readable } kind = NoSource;
@@ -117,48 +118,39 @@ struct Published {
 Published ReadPublished(const fs::path& file) {
     Published p;
     if (file.empty()) return p;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        p.kind = Published::Unreadable;
-        p.why = std::strerror(errno);
-        return p;
-    }
-    p.kind = Published::Readable;
-    p.content.assign(std::istreambuf_iterator<char>(in), {});
+    PublishedBytes bytes = ReadPublishedFile(file);
+    p.kind = bytes.ok ? Published::Readable : Published::Unreadable;
+    p.content = std::move(bytes.content);
+    p.why = std::move(bytes.why);
     return p;
 }
 
-/// The numbers of a published file; nullopt (after one log line) when the file is not a JSON object.
-/// A key whose value is not a number is left out with a log line of its own, so its default stays.
+/// The numbers of a published file; nullopt (after one log line) when the file is not a JSON object
+/// within the limits. Keys whose value is not a number are left out, named with their kind in one line
+/// of their own, so their defaults stay.
 std::optional<Values> ParsePublished(const fs::path& file, const std::string& content) {
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(content);
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(fmt::format("Remote config file {} is not valid JSON ({}); the fetch failed and the current "
-                               "values stay.",
-                               file.string(), e.what()));
+    PublishedValues parsed = ParsePublishedValues(content);
+    if (!parsed.ok) {
+        Log::Error(fmt::format(
+            "Remote config file {} is not usable ({}); the fetch failed and the current values stay.",
+            file.string(), parsed.why));
         return std::nullopt;
     }
-    if (!doc.is_object()) {
-        Log::Error(fmt::format("Remote config file {} does not hold an object of keys; the fetch failed and the "
-                               "current values stay.",
-                               file.string()));
-        return std::nullopt;
+    if (parsed.skippedCount == 1) {
+        Log::Error(fmt::format("Remote config file {}: {} is {}, not a number; it keeps its default.",
+                               file.string(), LoggableKey(parsed.skipped[0].key), parsed.skipped[0].kind));
+    } else if (parsed.skippedCount > 1) {
+        std::string list;
+        for (const auto& s : parsed.skipped)
+            list += (list.empty() ? "" : ", ") + fmt::format("{} ({})", LoggableKey(s.key), s.kind);
+        if (parsed.skippedCount > parsed.skipped.size())
+            list += fmt::format(" and {} more", parsed.skippedCount - parsed.skipped.size());
+        Log::Error(fmt::format("Remote config file {}: {} keys are not numbers and keep their defaults: {}.",
+                               file.string(), parsed.skippedCount, list));
     }
     Values values;
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const auto& v = it.value();
-        if (v.is_number_integer() && !v.is_number_unsigned())
-            values[it.key()] = v.get<std::int64_t>();
-        else if (v.is_number_unsigned())
-            values[it.key()] = static_cast<std::int64_t>(v.get<std::uint64_t>());  // keeps the low 64 bits
-        else if (v.is_number_float())
-            values[it.key()] = v.get<double>();
-        else
-            Log::Error(fmt::format("Remote config file {}: \"{}\" is {}, not a number; it keeps its default.",
-                                   file.string(), it.key(), v.dump()));
-    }
+    for (auto& [key, number] : parsed.numbers)
+        values.emplace(key, std::visit([](auto v) -> ConfigValue::Data { return v; }, number));
     return values;
 }
 
@@ -201,7 +193,14 @@ struct RemoteConfig::Impl {
             ++inFlight;
         }
         WorkerPool::Run([this, src, body = std::move(body)]() mutable {
-            body(src);
+            // Whatever happens inside, the request completes: a caller waits for it.
+            try {
+                body(src);
+            } catch (const std::exception& e) {
+                Abandon(src, e.what());
+            } catch (...) {
+                Abandon(src, "an unknown failure");
+            }
             {
                 std::lock_guard lock(mutex);
                 --inFlight;
@@ -209,6 +208,19 @@ struct RemoteConfig::Impl {
             idle.notify_all();
         });
         return task;
+    }
+
+    template <class T>
+    void Abandon(SdkTaskSource<T>& src, const std::string& what) {
+        {
+            std::lock_guard lock(mutex);
+            if (info.lastFetchStatus == LastFetchStatus::Pending) {
+                info.lastFetchStatus = LastFetchStatus::Failure;
+                info.lastFetchFailureReason = FetchFailureReason::Error;
+            }
+        }
+        Log::Error("A remote-config request failed inside: " + what);
+        src.SetError("the request failed: " + what);
     }
 
     // Records what the file held; false when it is the same as at the last read.
@@ -236,7 +248,8 @@ struct RemoteConfig::Impl {
         fs::path file;
         {
             std::lock_guard lock(mutex);
-            if (hasFetched && now.TotalSecondsSince(info.fetchTime) * 1000.0 < static_cast<double>(cacheExpiration.count())) {
+            if (hasFetched && now.TotalSecondsSince(info.fetchTime) * 1000.0 <
+                                  static_cast<double>(cacheExpiration.count())) {
                 info.lastFetchStatus = LastFetchStatus::Success;
                 info.lastFetchFailureReason = FetchFailureReason::Invalid;
                 return std::nullopt;
@@ -254,11 +267,13 @@ struct RemoteConfig::Impl {
         }
         Published p = ReadPublished(file);
         std::optional<Values> values;
-        if (p.kind == Published::Readable) values = ParsePublished(file, p.content);
+        if (p.kind == Published::Readable)
+            values = ParsePublished(file, p.content);
         else if (p.kind == Published::Unreadable)
-            Log::Error(fmt::format("Remote config file {} cannot be read ({}); the fetch failed and the current values "
-                                   "stay.",
-                                   file.string(), p.why));
+            Log::Error(fmt::format(
+                "Remote config file {} cannot be read ({}); the fetch failed and the current values "
+                "stay.",
+                file.string(), p.why));
 
         std::lock_guard lock(mutex);
         NoteContent(p);
@@ -268,7 +283,8 @@ struct RemoteConfig::Impl {
         }
         info.lastFetchStatus = LastFetchStatus::Failure;
         info.lastFetchFailureReason = FetchFailureReason::Error;
-        return p.kind == Published::NoSource ? "no remote configuration is published" : "the published file is unusable";
+        return p.kind == Published::NoSource ? "no remote configuration is published"
+                                             : "the published file is unusable";
     }
 
     bool Activate() {
@@ -293,8 +309,8 @@ struct RemoteConfig::Impl {
             if (!NoteContent(p)) return false;
         }
         if (p.kind != Published::Readable) {
-            Log::Error(fmt::format("Remote config file {} cannot be read ({}); the update is ignored.", file.string(),
-                                   p.why));
+            Log::Error(fmt::format("Remote config file {} cannot be read ({}); the update is ignored.",
+                                   file.string(), p.why));
             args.error = RemoteConfigError::ConfigUpdateNotFetched;
             return true;
         }
@@ -324,14 +340,21 @@ struct RemoteConfig::Impl {
             if (!updateAsked && !g_updateSignal.exchange(false)) continue;
             updateAsked = false;
             lock.unlock();
-            ConfigUpdateEventArgs args;
-            if (CheckForUpdate(args)) {
-                std::vector<UpdateListener> call;
-                {
-                    std::lock_guard l(mutex);
-                    for (auto& [id, fn] : listeners) call.push_back(fn);
+            // The thread outlives any one update: a failure ends that update only.
+            try {
+                ConfigUpdateEventArgs args;
+                if (CheckForUpdate(args)) {
+                    std::vector<UpdateListener> call;
+                    {
+                        std::lock_guard l(mutex);
+                        for (auto& [id, fn] : listeners) call.push_back(fn);
+                    }
+                    for (auto& fn : call) fn(RemoteConfig::DefaultInstance(), args);
                 }
-                for (auto& fn : call) fn(RemoteConfig::DefaultInstance(), args);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("A remote-config update failed: ") + e.what());
+            } catch (...) {
+                Log::Error("A remote-config update failed");
             }
             lock.lock();
         }
@@ -350,7 +373,9 @@ struct RemoteConfig::Impl {
 };
 
 RemoteConfig::RemoteConfig() : impl_(std::make_unique<Impl>()) {}
-RemoteConfig::~RemoteConfig() { impl_->StopUpdates(); }
+RemoteConfig::~RemoteConfig() {
+    impl_->StopUpdates();
+}
 
 RemoteConfig& RemoteConfig::DefaultInstance() {
     // Never destroyed: workers may still finish requests while the process exits.
@@ -431,7 +456,8 @@ ConfigInfo RemoteConfig::Info() const {
 
 ConfigValue RemoteConfig::GetValue(std::string_view key) const {
     std::lock_guard lock(impl_->mutex);
-    if (auto it = impl_->active.find(key); it != impl_->active.end()) return {it->second, ValueSource::RemoteValue};
+    if (auto it = impl_->active.find(key); it != impl_->active.end())
+        return {it->second, ValueSource::RemoteValue};
     if (auto it = impl_->defaults.find(key); it != impl_->defaults.end())
         return {it->second, ValueSource::DefaultValue};
     return {};

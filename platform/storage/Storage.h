@@ -10,7 +10,9 @@ class Storage {
 public:
     /// Opens (creating when absent) prefs.db and save.db in dataDir, creating the folder as well. A file
     /// that is not a readable store is moved aside under a name that says why, and that store starts empty.
-    /// False when a store could not be put on disk at all; that store then lives in memory for this run.
+    /// A store that can be read but not written is used from memory: its values count, nothing is saved.
+    /// False when a store could not be put on disk at all (or another program holds it locked); that
+    /// store then lives in memory for this run, empty.
     [[nodiscard]] static bool Open(const std::filesystem::path& dataDir);
     /// Closes both files; the stores fall back to fresh in-memory ones until the next Open().
     static void Close();

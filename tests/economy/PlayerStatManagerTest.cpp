@@ -35,7 +35,8 @@ protected:
         auto* m = go->AddComponent<PlayerStatManager>();
         for (StatType s : kStats) {
             StatValues v{s, {}, 0};
-            for (int level = 0; level <= 5; ++level) v.values.push_back(100 * (static_cast<int>(s) + 1) + level);
+            for (int level = 0; level <= 5; ++level)
+                v.values.push_back(100 * (static_cast<int>(s) + 1) + level);
             m->statValues.push_back(v);
         }
         for (UpgradeType u : kUpgrades) m->upgradeCosts.push_back({u, std::vector<int>(6, -7), 0});
@@ -58,11 +59,11 @@ TEST_F(PlayerStatManagerTest, PriceTableWithTheDefaultRemoteValues) {
     PlayerStatManager* m = Create();
     // Rows: Engine, Durability, Shield, GasTank, Weapon; columns: costs index 0..5.
     const std::vector<std::vector<int>> expected = {
-        {30, 52, 92, 161, 281, 492},        // 52.5 -> 52
-        {60, 105, 184, 322, 563, 985},      //
-        {50, 88, 153, 268, 469, 821},       // 87.5 -> 88
-        {40, 70, 122, 214, 375, 657},       // 122.5 -> 122
-        {70, 122, 214, 375, 657, 1149},     // 122.5 -> 122
+        {30, 52, 92, 161, 281, 492},     // 52.5 -> 52
+        {60, 105, 184, 322, 563, 985},   //
+        {50, 88, 153, 268, 469, 821},    // 87.5 -> 88
+        {40, 70, 122, 214, 375, 657},    // 122.5 -> 122
+        {70, 122, 214, 375, 657, 1149},  // 122.5 -> 122
     };
     EXPECT_EQ(Prices(m), expected);
 }
@@ -74,11 +75,19 @@ TEST_F(PlayerStatManagerTest, PricesFollowTheRemoteValuesAtCreationOnly) {
     };
     const Case cases[] = {
         {R"({"CostMultiplier": 200, "EngineBasePrice": 10})", {10, 20, 40, 80, 160, 320}},
-        {R"({"CostMultiplier": 150, "EngineBasePrice": 5})", {5, 8, 11, 17, 25, 38}},  // 7.5 -> 8, 11.25, 16.875, 25.3125, 37.96875
-        {R"({"CostMultiplier": 100, "EngineBasePrice": 0})", {0, 0, 0, 0, 0, 0}},
-        // An extreme multiplier saturates at the largest int rather than wrapping.
-        {R"({"CostMultiplier": 100000000, "EngineBasePrice": 30})", {30, 30000000, INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
-        {R"({"CostMultiplier": -100000000, "EngineBasePrice": 30})", {30, -30000000, INT_MAX, INT_MIN, INT_MAX, INT_MIN}},
+        {R"({"CostMultiplier": 150, "EngineBasePrice": 5})",
+         {5, 8, 11, 17, 25, 38}},  // 7.5 -> 8, 11.25, 16.875, 25.3125, 37.96875
+        {R"({"CostMultiplier": 101, "EngineBasePrice": 0})", {0, 0, 0, 0, 0, 0}},
+        // Extreme values saturate at the largest int rather than wrapping.
+        {R"({"CostMultiplier": 100000000, "EngineBasePrice": 30})",
+         {30, 30000000, INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+        {R"({"CostMultiplier": 2147483647, "EngineBasePrice": 4294967295})",
+         {INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX}},
+        // Refused values keep the built-in ones: no negative, alternating or free prices.
+        {R"({"CostMultiplier": -100000000, "EngineBasePrice": 30})", {30, 52, 92, 161, 281, 492}},
+        {R"({"CostMultiplier": -175, "EngineBasePrice": -30})", {30, 52, 92, 161, 281, 492}},
+        {R"({"CostMultiplier": 0, "EngineBasePrice": 30})", {30, 52, 92, 161, 281, 492}},
+        {R"({"CostMultiplier": 100, "EngineBasePrice": 30})", {30, 52, 92, 161, 281, 492}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -115,7 +124,8 @@ TEST_F(PlayerStatManagerTest, SavedLevelsAreLoadedAtCreation) {
 }
 
 TEST_F(PlayerStatManagerTest, BuyingAnUpgradeRaisesItsStatsAndSavesEveryLevel) {
-    for (const char* key : {"UpgradeProgressEngine", "StatAcceleration", "StatTopSpeed"}) SaveStore::Save(key, 2);
+    for (const char* key : {"UpgradeProgressEngine", "StatAcceleration", "StatTopSpeed"})
+        SaveStore::Save(key, 2);
     PlayerStatManager* m = Create();
     m->Upgrade(UpgradeType::Engine);
     EXPECT_EQ(SaveStore::Load("UpgradeProgressEngine", -1), 3);
@@ -202,7 +212,8 @@ TEST_F(PlayerStatManagerTest, MisuseIsLoggedWithTheMessagesAndChangesNothing) {
     setCosts = 0;
     m->Upgrade(static_cast<UpgradeType>(7));
     EXPECT_EQ(setCosts, 0);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"Stat Gas not found in player stats.", "Upgrade type 7 not recognized."}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"Stat Gas not found in player stats.",
+                                               "Upgrade type 7 not recognized."}));
 }
 
 }  // namespace

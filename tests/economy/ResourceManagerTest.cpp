@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "EconomyFixture.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
@@ -44,6 +46,24 @@ TEST_F(ResourceManagerTest, EveryChangeIsSavedAndAnnounced) {
     EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{{5, true}, {30, false}, {0, true}}));
     EXPECT_TRUE(wallet->HasEnoughCoin(0));
     EXPECT_FALSE(wallet->HasEnoughCoin(1));
+}
+
+TEST_F(ResourceManagerTest, APurchaseNeverAddsCoinsAndTotalsStopAtTheTop) {
+    StartUp();
+    ResourceManager* wallet = ResourceManager::Instance();
+    wallet->SpendCoin(-50);
+    EXPECT_EQ(wallet->GetCurrentCoin(), 20);
+    wallet->SpendCoin(INT_MIN);
+    EXPECT_EQ(wallet->GetCurrentCoin(), 20);
+    wallet->AddCoin(INT_MAX);
+    EXPECT_EQ(wallet->GetCurrentCoin(), INT_MAX);
+    wallet->AddCoin(1);
+    EXPECT_EQ(wallet->GetCurrentCoin(), INT_MAX);
+    EXPECT_EQ(SaveStore::Load("TotalCoin", -1), INT_MAX);
+    wallet->SpendCoin(INT_MAX);
+    EXPECT_EQ(wallet->GetCurrentCoin(), 0);
+    EXPECT_EQ(events, (std::vector<std::pair<int, bool>>{
+                          {-50, false}, {INT_MIN, false}, {INT_MAX, true}, {1, true}, {INT_MAX, false}}));
 }
 
 TEST_F(ResourceManagerTest, CoinsSurviveARestart) {
@@ -90,8 +110,8 @@ TEST(LevelStatsTest, DistanceIsTheRouteShareOf2000FeetWithHalvesToEven) {
         float percent;
         int feet;
     };
-    const Case cases[] = {{0.00025f, 0}, {0.00075f, 2}, {1.0f, 2000}, {0.0f, 0}, {0.5f, 1000},
-                          {0.01f, 20},   {0.123f, 246}};
+    const Case cases[] = {{0.00025f, 0}, {0.00075f, 2}, {1.0f, 2000}, {0.0f, 0},
+                          {0.5f, 1000},  {0.01f, 20},   {0.123f, 246}};
     for (const Case& c : cases) {
         LevelStats::SetDistanceTraveled(c.percent);
         EXPECT_EQ(LevelStats::DistanceTraveled(), c.feet) << c.percent;

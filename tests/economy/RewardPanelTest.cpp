@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "EconomyFixture.h"
 #include "economy/ResourceManager.h"
 #include "platform/core/Time.h"
@@ -174,6 +176,19 @@ TEST_F(RewardPanelTest, APanelDestroyedMidCountEndsQuietlyAndPaysNothing) {
     engine::Object::Destroy(s.panel);
     Frames(200);
     EXPECT_TRUE(paid.empty());
+}
+
+TEST_F(RewardPanelTest, TheLargestRewardsPayTheLargestTotalNotANegativeOne) {
+    Publish(R"({"ZombieReward": 2147483647, "DistanceReward": 2147483647})");
+    StartUp();
+    for (int k = 0; k < 10; ++k) LevelStats::AddDeadZombie();
+    LevelStats::SetDistanceTraveled(1.0f);  // each part alone is beyond the largest int
+    PanelScene s = PanelScene::Build();
+    auto task = s.component->CalculateReward();
+    for (int i = 0; i < 1000 && !task.IsCompleted(); ++i) Frames(1);
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_EQ(paid, std::vector<int>{INT_MAX});
+    EXPECT_EQ(ResourceManager::Instance()->GetCurrentCoin(), INT_MAX);
 }
 
 TEST_F(RewardPanelTest, RemoteRatesChangingBetweenTwoPanelsReachOnlyTheLaterOne) {

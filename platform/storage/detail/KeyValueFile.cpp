@@ -3,10 +3,11 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
-#include <ctime>
 #include <system_error>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/storage/detail/StoreFiles.h"
 
 namespace engine::detail {
 
@@ -14,11 +15,16 @@ namespace fs = std::filesystem;
 
 const char* ValueTypeName(ValueType type) {
     switch (type) {
-        case ValueType::Int: return "int";
-        case ValueType::Float: return "float";
-        case ValueType::Bool: return "bool";
-        case ValueType::String: return "string";
-        case ValueType::DateTime: return "datetime";
+        case ValueType::Int:
+            return "int";
+        case ValueType::Float:
+            return "float";
+        case ValueType::Bool:
+            return "bool";
+        case ValueType::String:
+            return "string";
+        case ValueType::DateTime:
+            return "datetime";
     }
     return "?";
 }
@@ -32,206 +38,222 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
     sqlite3_bind_text(stmt, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-// Local time as 20261226-082100, for the names of files moved aside.
-std::string StampNow() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-fs::path AsideName(const fs::path& path, const char* reason) {
-    std::string base = fmt::format("{}.{}-{}", path.filename().string(), reason, StampNow());
-    fs::path candidate = path.parent_path() / base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec); ++n) candidate = path.parent_path() / fmt::format("{}-{}", base, n);
-    return candidate;
+sqlite3* OpenRaw(const std::string& name, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
 }
 
-// Moves the file and any journal it left behind, so a stale journal is never played into the new store.
-bool MoveAside(const fs::path& path, const fs::path& aside, std::string& error) {
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        fs::path side = path;
-        side += suffix;
-        if (fs::exists(side, ec)) {
-            fs::path sideAside = aside;
-            sideAside += suffix;
-            fs::rename(side, sideAside, ec);
-        }
-    }
-    return true;
+bool CreateTable(sqlite3* db) {
+    std::string sql =
+        fmt::format("BEGIN; {}; PRAGMA user_version={}; COMMIT", kCreateTable, kStoreSchemaVersion);
+    if (Exec(db, sql.c_str())) return true;
+    Exec(db, "ROLLBACK");
+    return false;
 }
 
-const char* ReasonName(int probe) {
-    switch (probe) {
-        case 2: return "corrupt";
-        case 3: return "unreadable";
-        case 4: return "not-a-store";
-        case 5: return "newer-schema";
+// Durable on return: every commit is synced into the write-ahead log (one sync per write instead of
+// the rollback journal's three); closing folds the log back into the file. A file system without the
+// shared memory the log needs keeps the rollback journal, which is as durable.
+bool MakeDurable(sqlite3* db) {
+    Exec(db, "PRAGMA journal_mode=WAL");
+    return Exec(db, "PRAGMA synchronous=FULL");
+}
+
+// A copy in memory of the database `from`; null (with `detail`) when it could not be copied.
+sqlite3* CopyToMemory(sqlite3* from, std::string& detail) {
+    sqlite3* mem = OpenRaw(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!mem) {
+        detail = "no memory for a copy";
+        return nullptr;
     }
-    return "unusable";
+    sqlite3_backup* backup = sqlite3_backup_init(mem, "main", from, "main");
+    const int rc = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(mem);
+    if (backup) sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        detail = sqlite3_errstr(rc);
+        sqlite3_close_v2(mem);
+        return nullptr;
+    }
+    return mem;
+}
+
+struct Outcome {
+    std::unique_ptr<KeyValueFile> file;
+    StoreVerdict verdict = StoreVerdict::Unreadable;
+    std::string detail;
+};
+
+// The row's type column, only when it is TEXT naming one of the five types.
+std::optional<std::string_view> StoredType(sqlite3_stmt* stmt) {
+    if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (!text) return std::nullopt;
+    std::string_view type(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+    for (ValueType t :
+         {ValueType::Int, ValueType::Float, ValueType::Bool, ValueType::String, ValueType::DateTime})
+        if (type == ValueTypeName(t)) return type;
+    return std::nullopt;
 }
 
 }  // namespace
 
-KeyValueFile::Probe KeyValueFile::ProbeAndPrepare(sqlite3* db, std::string& detail) {
-    auto classify = [&](int rc) {
+std::unique_ptr<KeyValueFile> KeyValueFile::OpenDatabase(sqlite3* db, std::string_view label,
+                                                         std::string* why) {
+    std::unique_ptr<KeyValueFile> file(new KeyValueFile());
+    file->db_ = db;  // closed with the file on failure
+    file->label_ = std::string(label);
+    std::string detail;
+    const StoreVerdict verdict = CheckStore(db, detail);
+    bool ok = verdict == StoreVerdict::Ok || verdict == StoreVerdict::Empty;
+    if (ok && ((verdict == StoreVerdict::Empty && !CreateTable(db)) || !file->Prepare())) {
         detail = sqlite3_errmsg(db);
-        switch (rc & 0xff) {
-            case SQLITE_BUSY:
-            case SQLITE_LOCKED: return Probe::Busy;
-            case SQLITE_NOTADB:
-            case SQLITE_CORRUPT:
-            case SQLITE_FORMAT:
-            case SQLITE_SCHEMA: return Probe::Corrupt;
-            default: return Probe::Unreadable;
-        }
-    };
-    sqlite3_busy_timeout(db, 2000);
-
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return classify(rc);
-    rc = sqlite3_step(stmt);
-    if (rc != SQLITE_ROW) {
-        sqlite3_finalize(stmt);
-        return classify(rc);
+        ok = false;
     }
-    std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    sqlite3_finalize(stmt);
-    if (verdict != "ok") {
-        detail = verdict;
-        return Probe::Corrupt;
-    }
-    if (sqlite3_db_readonly(db, "main") == 1) {
-        detail = "the file is read-only";
-        return Probe::Unreadable;
-    }
-
-    int version = 0;
-    rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return classify(rc);
-    if (sqlite3_step(stmt) == SQLITE_ROW) version = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-    if (version > kSchemaVersion) {
-        detail = fmt::format("layout version {} is newer than this game's {}", version, kSchemaVersion);
-        return Probe::NewerSchema;
-    }
-
-    int others = 0;
-    bool hasEntries = false;
-    rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) return classify(rc);
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        std::string_view name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (name == "entries")
-            hasEntries = true;
-        else if (name.rfind("sqlite_autoindex_entries", 0) != 0)
-            ++others;
-    }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE) return classify(rc);
-
-    if (hasEntries) {
-        bool key = false, type = false, value = false;
-        rc = sqlite3_prepare_v2(db, "PRAGMA table_info(entries)", -1, &stmt, nullptr);
-        if (rc != SQLITE_OK) return classify(rc);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            std::string_view col = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-            key |= col == "key";
-            type |= col == "type";
-            value |= col == "value";
-        }
-        sqlite3_finalize(stmt);
-        if (!(key && type && value)) {
-            detail = "its entries table lacks the key, type or value column";
-            return Probe::NotAStore;
-        }
-    } else if (others > 0) {
-        detail = "it holds other tables and no entries table";
-        return Probe::NotAStore;
-    }
-
-    // Durable on return: every commit is synced into the write-ahead log (one sync per write instead of
-    // the rollback journal's three); closing folds the log back into the file.
-    if (!Exec(db, "PRAGMA journal_mode=WAL") || !Exec(db, "PRAGMA synchronous=FULL"))
-        return classify(sqlite3_errcode(db));
-    if (!hasEntries) {
-        std::string sql = fmt::format("BEGIN; {}; PRAGMA user_version={}; COMMIT", kCreateTable, kSchemaVersion);
-        if (!Exec(db, sql.c_str())) {
-            Probe p = classify(sqlite3_errcode(db));
-            Exec(db, "ROLLBACK");
-            return p;
-        }
-    }
-    return Probe::Ok;
+    if (ok) return file;
+    if (why)
+        *why = detail;
+    else
+        Log::Error(fmt::format("The {} cannot be used ({}).", label, detail));
+    return nullptr;
 }
+
+std::unique_ptr<KeyValueFile> KeyValueFile::OpenInMemory(std::string_view label) {
+    sqlite3* db = OpenRaw(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!db) {
+        Log::Error(fmt::format("The {} could not be created in memory.", label));
+        return nullptr;
+    }
+    return OpenDatabase(db, label);
+}
+
+namespace {
+
+// The file for reading and writing: checked and its statements prepared before anything is written.
+Outcome OpenWritable(const fs::path& path, std::string_view label) {
+    Outcome o;
+    sqlite3* db = OpenRaw(path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (!db) {
+        o.detail = "SQLite could not open it";
+        return o;
+    }
+    o.verdict = CheckStore(db, o.detail);
+    if (o.verdict == StoreVerdict::Ok) {
+        // The statements are prepared (a read of the schema) before anything is written.
+        o.file = KeyValueFile::OpenDatabase(db, label, &o.detail);
+        if (!o.file) {
+            o.verdict = StoreVerdict::NotAStore;
+        } else if (!MakeDurable(db)) {
+            o.detail = sqlite3_errmsg(db);  // a store, readable: the caller falls back to a copy
+            o.file.reset();
+        }
+        return o;
+    }
+    if (o.verdict == StoreVerdict::Empty) {
+        if (!MakeDurable(db)) {
+            o.detail = sqlite3_errmsg(db);
+            sqlite3_close_v2(db);
+            return o;
+        }
+        o.file = KeyValueFile::OpenDatabase(db, label, &o.detail);
+        return o;
+    }
+    sqlite3_close_v2(db);
+    return o;
+}
+
+// The file read without writing (as it is: no log replayed into it), copied into memory.
+Outcome OpenCopy(const fs::path& path, std::string_view label) {
+    Outcome o;
+    // Without a write-ahead log beside it the file alone holds the store: read as immutable, nothing is
+    // made beside it. A log left by a killed writer is read too where its index can be had; elsewhere
+    // the file alone is what there is.
+    fs::path log = path;
+    log += "-wal";
+    std::error_code ec;
+    std::vector<const char*> queries;
+    if (fs::exists(log, ec)) queries.push_back("mode=ro");
+    queries.push_back("immutable=1");
+    for (const char* query : queries) {
+        sqlite3* ro = OpenRaw(SqliteUri(path, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (!ro) {
+            o.detail = "SQLite could not open it";
+            continue;
+        }
+        o.verdict = CheckStore(ro, o.detail);
+        if (o.verdict == StoreVerdict::Ok || o.verdict == StoreVerdict::Empty) {
+            sqlite3* mem = CopyToMemory(ro, o.detail);
+            if (mem) o.file = KeyValueFile::OpenDatabase(mem, label, &o.detail);
+            if (!o.file) o.verdict = StoreVerdict::Unreadable;
+        }
+        sqlite3_close_v2(ro);
+        if (o.verdict != StoreVerdict::CantOpen) return o;
+    }
+    return o;
+}
+
+}  // namespace
 
 std::unique_ptr<KeyValueFile> KeyValueFile::OpenFile(const fs::path& path, std::string_view label) {
     std::error_code ec;
     if (!path.parent_path().empty()) fs::create_directories(path.parent_path(), ec);
 
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::unique_ptr<KeyValueFile> file(new KeyValueFile());
-        file->path_ = path;
-        file->label_ = std::string(label);
-        int rc = sqlite3_open_v2(path.c_str(), &file->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        std::string detail;
-        Probe probe = rc == SQLITE_OK ? ProbeAndPrepare(file->db_, detail) : Probe::Unreadable;
-        if (rc != SQLITE_OK) detail = file->db_ ? sqlite3_errmsg(file->db_) : sqlite3_errstr(rc);
-        if (probe == Probe::Ok && file->Prepare()) return file;
-        if (probe == Probe::Ok) {
-            detail = sqlite3_errmsg(file->db_);
-            probe = Probe::Unreadable;
+        const bool exists = fs::exists(path, ec);
+        std::string notWritable = exists ? WhyNotWritable(path) : std::string();
+        Outcome o = notWritable.empty() ? OpenWritable(path, label) : OpenCopy(path, label);
+        if (!o.file && exists && notWritable.empty() &&
+            (o.verdict == StoreVerdict::Ok || o.verdict == StoreVerdict::CantOpen)) {
+            // Readable, perhaps, though not for writing: a copy keeps the player's values.
+            notWritable = "it cannot be opened for writing: " + o.detail;
+            o = OpenCopy(path, label);
         }
-        sqlite3_close_v2(file->db_);
-        file->db_ = nullptr;
+        if (o.file) {
+            o.file->path_ = path;
+            if (!notWritable.empty()) {
+                o.file->readOnly_ = true;
+                Log::Warning(
+                    fmt::format("The {} {} is read-only ({}); its values are used, but progress in this "
+                                "run will not be saved.",
+                                label, path.string(), notWritable));
+            }
+            return std::move(o.file);
+        }
 
-        if (probe == Probe::Busy) {
-            Log::Error(fmt::format("The {} {} is in use by another program ({}); keeping it for this run in memory only.",
-                                   label, path.string(), detail));
+        if (o.verdict == StoreVerdict::Busy) {
+            Log::Error(fmt::format(
+                "The {} {} is in use by another program ({}); keeping it for this run in memory only.", label,
+                path.string(), o.detail));
             return nullptr;
         }
-        if (attempt > 0 || !fs::exists(path, ec)) {
-            Log::Error(fmt::format("The {} {} could not be created ({}); keeping it for this run in memory only.", label,
-                                   path.string(), detail));
+        if (attempt > 0 || !exists || o.verdict == StoreVerdict::Ok || o.verdict == StoreVerdict::Empty) {
+            Log::Error(
+                fmt::format("The {} {} could not be created ({}); keeping it for this run in memory only.",
+                            label, path.string(), o.detail));
             return nullptr;
         }
-        const char* reason = ReasonName(static_cast<int>(probe));
-        fs::path aside = AsideName(path, reason);
+        const char* reason = AsideReason(o.verdict);
+        const fs::path aside = AsideName(path, reason);
         std::string moveError;
         if (!MoveAside(path, aside, moveError)) {
-            Log::Error(fmt::format("The {} {} cannot be used ({}) and could not be moved aside ({}); keeping it for this "
-                                   "run in memory only.",
-                                   label, path.string(), detail, moveError));
+            Log::Error(fmt::format(
+                "The {} {} cannot be used ({}) and could not be moved aside ({}); keeping it for this "
+                "run in memory only.",
+                label, path.string(), o.detail, moveError));
             return nullptr;
         }
-        Log::Error(fmt::format("The {} {} cannot be used ({}: {}); moved it aside to {} and starting with an empty store.",
-                               label, path.string(), reason, detail, aside.filename().string()));
+        Log::Error(fmt::format(
+            "The {} {} cannot be used ({}: {}); moved it aside to {} and starting with an empty store.",
+            label, path.string(), reason, o.detail, aside.filename().string()));
     }
     return nullptr;
-}
-
-std::unique_ptr<KeyValueFile> KeyValueFile::OpenInMemory(std::string_view label) {
-    std::unique_ptr<KeyValueFile> file(new KeyValueFile());
-    file->label_ = std::string(label);
-    std::string detail;
-    if (sqlite3_open_v2(":memory:", &file->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        ProbeAndPrepare(file->db_, detail) != Probe::Ok || !file->Prepare()) {
-        Log::Error(fmt::format("The {} could not be created in memory.", label));
-        return nullptr;
-    }
-    return file;
 }
 
 KeyValueFile::~KeyValueFile() {
@@ -252,7 +274,8 @@ bool KeyValueFile::Prepare() {
 }
 
 void KeyValueFile::ReportFailure(const char* what, int rc) {
-    Log::Error(fmt::format("The {} could not {} ({}).", label_, what, rc == SQLITE_OK ? "?" : sqlite3_errmsg(db_)));
+    Log::Error(
+        fmt::format("The {} could not {} ({}).", label_, what, rc == SQLITE_OK ? "?" : sqlite3_errmsg(db_)));
 }
 
 template <class Read>
@@ -261,8 +284,8 @@ bool KeyValueFile::Select(std::string_view key, Read&& read) {
     int rc = sqlite3_step(select_);
     bool found = false;
     if (rc == SQLITE_ROW) {
-        std::string_view type = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
-        found = read(type, sqlite3_column_type(select_, 1));
+        if (std::optional<std::string_view> type = StoredType(select_))
+            found = read(*type, sqlite3_column_type(select_, 1));
     } else if (rc != SQLITE_DONE) {
         ReportFailure("read a key", rc);
     }
@@ -286,7 +309,8 @@ std::optional<double> KeyValueFile::GetReal(std::string_view key, ValueType type
     std::lock_guard lock(mutex_);
     std::optional<double> out;
     Select(key, [&](std::string_view stored, int column) {
-        if (stored != ValueTypeName(type) || (column != SQLITE_FLOAT && column != SQLITE_INTEGER)) return false;
+        if (stored != ValueTypeName(type) || (column != SQLITE_FLOAT && column != SQLITE_INTEGER))
+            return false;
         out = sqlite3_column_double(select_, 1);
         return true;
     });
@@ -299,6 +323,7 @@ std::optional<std::string> KeyValueFile::GetText(std::string_view key, ValueType
     Select(key, [&](std::string_view stored, int column) {
         if (stored != ValueTypeName(type) || column != SQLITE_TEXT) return false;
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select_, 1));
+        if (!text) return false;  // out of memory
         out.emplace(text, static_cast<std::size_t>(sqlite3_column_bytes(select_, 1)));
         return true;
     });
@@ -330,7 +355,8 @@ void KeyValueFile::PutReal(std::string_view key, ValueType type, double value) {
 void KeyValueFile::PutText(std::string_view key, ValueType type, std::string_view value) {
     std::lock_guard lock(mutex_);
     sqlite3_bind_text(upsert_, 2, ValueTypeName(type), -1, SQLITE_STATIC);
-    sqlite3_bind_text(upsert_, 3, value.empty() ? "" : value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(upsert_, 3, value.empty() ? "" : value.data(), static_cast<int>(value.size()),
+                      SQLITE_TRANSIENT);
     Write(upsert_, key);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RemoteConfigFixture.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -16,61 +18,11 @@
 
 using namespace engine;
 using namespace std::chrono_literals;
+using rc_test::kWait;
+using rc_test::RemoteConfigTest;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr auto kWait = 10s;  // generous bound for a worker hand-over; never a speed check
-
-class RemoteConfigTest : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        rc().Reset();
-        std::string tmpl = (fs::temp_directory_path() / "brambleton-rc-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        file = dir / "remote.json";
-        Log::SetSink([this](LogLevel, std::string_view line) {
-            std::lock_guard lock(logMutex);
-            log.emplace_back(line);
-        });
-        SetWallClock([this] { return now; });
-    }
-    void TearDown() override {
-        rc().Reset();
-        SetWallClock({});
-        Log::SetSink({});
-        fs::remove_all(dir);
-        EngineTest::TearDown();
-    }
-    static RemoteConfig& rc() { return RemoteConfig::DefaultInstance(); }
-    // Written aside and renamed into place, as a publisher would, so the client's thread never reads half a file.
-    void Publish(const std::string& json) {
-        auto staged = file;
-        staged += ".staged";
-        std::ofstream(staged, std::ios::trunc) << json;
-        std::filesystem::rename(staged, file);
-        rc().SetSourceFile(file);
-    }
-    template <class T>
-    static SdkTask<T> Done(SdkTask<T> t) {
-        EXPECT_TRUE(t.Wait(kWait));
-        return t;
-    }
-    void Defaults() {
-        Done(rc().SetDefaultsAsync({{"Starting_Coin", std::int64_t{20}}, {"DistanceReward", 25.0}}));
-    }
-    std::vector<std::string> Log() {
-        std::lock_guard lock(logMutex);
-        return log;
-    }
-
-    fs::path dir, file;
-    DateTime now = DateTime::FromParts(2026, 12, 26, 9, 0, 0);
-    std::mutex logMutex;
-    std::vector<std::string> log;
-};
 
 TEST(ConfigValueTest, ReadsAsA64BitInteger) {
     struct Case {
@@ -90,7 +42,8 @@ TEST(ConfigValueTest, ReadsAsA64BitInteger) {
         {std::string("x"), 0},
         {std::monostate{}, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(ConfigValue(c.data, ValueSource::RemoteValue).LongValue(), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(ConfigValue(c.data, ValueSource::RemoteValue).LongValue(), c.expected);
 }
 
 TEST_F(RemoteConfigTest, WithoutAPublishedFileFetchesFailAndDefaultsApply) {

@@ -32,7 +32,8 @@ void FillStore(const fs::path& p) {
     db.Exec("CREATE TABLE entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
     db.Exec("BEGIN");
     for (int i = 0; i < 400; ++i)
-        db.Exec("INSERT INTO entries VALUES('Key" + std::to_string(i) + "', 'string', '" + std::string(200, 'x') + "')");
+        db.Exec("INSERT INTO entries VALUES('Key" + std::to_string(i) + "', 'string', '" +
+                std::string(200, 'x') + "')");
     db.Exec("COMMIT");
 }
 
@@ -42,7 +43,9 @@ struct BrokenCase {
     std::function<void(const fs::path&)> make;
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const BrokenCase kCases[] = {
     {"Garbage", "corrupt",
@@ -70,9 +73,48 @@ const BrokenCase kCases[] = {
      [](const fs::path& p) { RawDb(p).Exec("CREATE TABLE scores(name TEXT, points INTEGER)"); }},
     {"EntriesWithoutTheColumns", "not-a-store",
      [](const fs::path& p) { RawDb(p).Exec("CREATE TABLE entries(a, b)"); }},
+    // Hand-made tables that look like a store and are not one: each would fail on a read or a write.
+    {"TypeMayBeNull", "not-a-store",
+     [](const fs::path& p) {
+         RawDb(p).Exec(
+             "CREATE TABLE entries(key TEXT PRIMARY KEY, type, value); "
+             "INSERT INTO entries VALUES('StatGas', NULL, 5)");
+     }},
+    {"KeyNotUnique", "not-a-store",
+     [](const fs::path& p) {
+         RawDb(p).Exec(
+             "CREATE TABLE entries(key TEXT, type TEXT NOT NULL, value); "
+             "INSERT INTO entries VALUES('StatGas', 'int', 3), ('StatGas', 'int', 4)");
+     }},
+    {"CompositeKey", "not-a-store",
+     [](const fs::path& p) {
+         RawDb(p).Exec("CREATE TABLE entries(key TEXT, type TEXT NOT NULL, value, PRIMARY KEY(key, type))");
+     }},
+    {"IntegerKey", "not-a-store",
+     [](const fs::path& p) {
+         RawDb(p).Exec("CREATE TABLE entries(key INTEGER PRIMARY KEY, type TEXT NOT NULL, value)");
+     }},
+    {"ExtraColumn", "not-a-store",
+     [](const fs::path& p) {
+         RawDb(p).Exec(
+             "CREATE TABLE entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value, owner TEXT NOT NULL)");
+     }},
+    {"EntriesIsAView", "not-a-store",
+     [](const fs::path& p) {
+         RawDb(p).Exec(
+             "CREATE TABLE t(key TEXT PRIMARY KEY, type TEXT NOT NULL, value); "
+             "INSERT INTO t VALUES('StatGas', 'int', 3); CREATE VIEW entries AS SELECT * FROM t");
+     }},
+    {"TriggerOnEntries", "not-a-store",
+     [](const fs::path& p) {
+         RawDb(p).Exec(
+             "CREATE TABLE entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value); "
+             "CREATE TRIGGER wipe AFTER INSERT ON entries BEGIN DELETE FROM entries; END");
+     }},
 };
 
-class BrokenStoreTest : public StoreFixture, public ::testing::WithParamInterface<std::tuple<BrokenCase, bool>> {};
+class BrokenStoreTest : public StoreFixture,
+                        public ::testing::WithParamInterface<std::tuple<BrokenCase, bool>> {};
 
 TEST_P(BrokenStoreTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
     const auto& [c, brokenIsSave] = GetParam();
@@ -114,11 +156,38 @@ TEST_P(BrokenStoreTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
     EXPECT_EQ(log.size(), 1u) << "the replacement store opens cleanly";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenStoreTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenStoreTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "Save" : "Prefs");
                          });
+
+TEST_F(StoreFixture, OtherSpellingsOfTheLayoutAreStoresAndKeepTheirValues) {
+    const char* layouts[] = {
+        "CREATE TABLE entries(key TEXT NOT NULL, type TEXT NOT NULL, value); CREATE UNIQUE INDEX k ON "
+        "entries(key)",
+        "CREATE TABLE ENTRIES(Key Text PRIMARY KEY, Type Text NOT NULL, Value) WITHOUT ROWID",
+        "CREATE TABLE entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value); CREATE TABLE notes(x)",
+    };
+    for (const char* layout : layouts) {
+        SCOPED_TRACE(layout);
+        engine::Storage::Close();
+        fs::remove(savePath());
+        {
+            RawDb db(savePath());
+            ASSERT_TRUE(db.Exec(layout));
+            ASSERT_TRUE(db.Exec("INSERT INTO entries VALUES('StatGas', 'int', 3)"));
+        }
+        OpenStores();
+        EXPECT_EQ(SaveStore::Load("StatGas", 0), 3);
+        SaveStore::Save("StatGas", 4);
+        Reopen();
+        EXPECT_EQ(SaveStore::Load("StatGas", 0), 4);
+        EXPECT_TRUE(FilesStartingWith("save.db.").empty());
+    }
+    EXPECT_TRUE(log.empty()) << log[0];
+}
 
 TEST_F(StoreFixture, ASecondBrokenFileGetsItsOwnAsideName) {
     WriteAll(savePath(), std::string(2048, 'z'));

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,7 @@ protected:
         engine::Storage::Close();
         engine::Log::SetSink({});
         std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);  // a test may have locked it
         fs::remove_all(dir, ec);
     }
     void OpenStores() { ASSERT_TRUE(engine::Storage::Open(dir)); }
@@ -50,12 +56,45 @@ protected:
     std::vector<std::string> log;
 };
 
+/// Runs `body` in a forked child that cannot override file permissions (root drops to nobody), so a
+/// read-only file or folder really is one. The child's stores start closed; the result is what `body`
+/// returned: empty when all held, else what went wrong.
+inline std::string RunWithoutPrivileges(const std::function<std::string()>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        close(fds[0]);
+        std::string result;
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                               setresuid(65534, 65534, 65534) != 0))
+            result = "could not drop privileges";
+        else
+            result = body();
+        engine::Storage::Close();
+        (void)!write(fds[1], result.data(), result.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " (the child did not end cleanly)";
+    return out;
+}
+
 /// Direct access to a store file, as the sqlite3 tool would have it.
 class RawDb {
 public:
     explicit RawDb(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
     ~RawDb() { sqlite3_close(db_); }
-    bool Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const std::string& sql) {
+        return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     /// The first column of the first row as text, "<none>" without a row, "<error>" on failure.
     std::string Scalar(const std::string& sql) {
         sqlite3_stmt* stmt = nullptr;
