@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/spline/Spline.h"
 #include "ui/GasBar.h"
+#include "ui/HeartManager.h"
 #include "vehicle/PlayerHealth.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombiePool.h"
@@ -104,6 +105,8 @@ void Timeline::Begin(int buildIndex) {
     hub->OnSetPlayerProjector.Subscribe<&Timeline::OnSetPlayerProjector>(this);
     hub->OnSetDestinationProjector.Subscribe<&Timeline::OnSetDestinationProjector>(this);
     hub->OnZombieDeath.Subscribe<&Timeline::OnZombieDeath>(this);
+    hub->ONHeartDecrease.Subscribe<&Timeline::OnHeartDecrease>(this);
+    hub->OnCloseMoveTutorial.Subscribe<&Timeline::OnCloseMoveTutorial>(this);
     subscribed_ = true;
     arsenal_.Begin();
 
@@ -145,9 +148,18 @@ void Timeline::Unsubscribe() {
     hub->OnSetPlayerProjector.Unsubscribe<&Timeline::OnSetPlayerProjector>(this);
     hub->OnSetDestinationProjector.Unsubscribe<&Timeline::OnSetDestinationProjector>(this);
     hub->OnZombieDeath.Unsubscribe<&Timeline::OnZombieDeath>(this);
+    hub->ONHeartDecrease.Unsubscribe<&Timeline::OnHeartDecrease>(this);
+    hub->OnCloseMoveTutorial.Unsubscribe<&Timeline::OnCloseMoveTutorial>(this);
     if (hitsSubscribed_) hub->OnPlayerTakeDamage.Unsubscribe<&Timeline::OnPlayerTakeDamage>(this);
     subscribed_ = hitsSubscribed_ = false;
 }
+
+void Timeline::OnHeartDecrease() {
+    // Heard before the heart manager takes the heart off the stored count.
+    Line(fmt::format("a heart is spent: {} left", std::max(UI::HeartManager::StoredHearts() - 1, 0)));
+}
+
+void Timeline::OnCloseMoveTutorial() { Line("the move tutorial closes"); }
 
 void Timeline::OnLevelStart() {
     if (!ended_) Line("start tapped");

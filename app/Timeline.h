@@ -76,6 +76,8 @@ public:
     void OnSetTotalZombie(int count);
     void OnPlayerTakeDamage(int damage);
     void OnZombieDeath();
+    void OnHeartDecrease();
+    void OnCloseMoveTutorial();
     void OnSpendGas(float gas);
     void OnOutOfGas();
     void OnOutOfLife();

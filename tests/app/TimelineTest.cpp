@@ -69,7 +69,9 @@ TEST_F(TimelineTest, WritesTheStartEachHitAndTheEndThenNothingMore) {
     timeline.ListenToHits();
     hub->OnONLevelStart();
     hub->ONOnSetTotalZombie(40);
+    hub->ONOnCloseMoveTutorial();
     hub->ONOnPlayerTakeDamage(20);
+    hub->OnONHeartDecrease();  // a fresh install's five, one of them being spent
     hub->ONOnPlayerTakeDamage(25);
     hub->ONOnOutOfLife();  // not raised by the health here: the timeline only listens
     hub->ONOnPlayerTakeDamage(5);
@@ -80,7 +82,9 @@ TEST_F(TimelineTest, WritesTheStartEachHitAndTheEndThenNothingMore) {
         "level 1 starts: gas 50, health 100, shield 30, top speed 28, acceleration 10",
         "start tapped",
         "40 zombies wait along the road",
+        "the move tutorial closes",
         "hit by a zombie, 20 damage: shield 10, health 100",
+        "a heart is spent: 4 left",
         "hit by a zombie, 25 damage: shield 0, health 85",
         "run ends: out of life (route 0%, 0 kills, 50.0 gas left)",
     };
