@@ -12,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/LocalNotifications.h"
+#include "platform/sdk/PublishedFile.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/storage/Storage.h"
 #include "platform/tasks/Dispatcher.h"
@@ -29,7 +30,15 @@ int main(int argc, char** argv) {
     engine::AnalyticsLog::SetFile(dataDir / engine::AnalyticsLog::kFileName);
     // Like the stores: a schedule that cannot be written still works in memory, and Open has said why.
     (void)engine::LocalNotifications::Open(dataDir / engine::LocalNotifications::kFileName);
-    if (!options.remoteConfig.empty()) engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
+    if (!options.remoteConfig.empty()) {
+        // Said here, once: the loading scene switches the engine's log off before the start-up fetch reads it.
+        const engine::PublishedBytes bytes = engine::ReadPublishedFile(options.remoteConfig);
+        const std::string why = bytes.ok ? engine::ParsePublishedValues(bytes.content).why : bytes.why;
+        if (!why.empty())
+            std::cerr << "brambleton: --remote-config " << options.remoteConfig << " is not usable (" << why
+                      << "); the built-in values apply\n";
+        engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
+    }
     engine::RemoteConfig::ListenForUpdateSignal();
     engine::MainThreadDispatcher::Attach();
 
