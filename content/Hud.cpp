@@ -1,5 +1,7 @@
 #include "content/Hud.h"
 
+#include "content/UiBuild.h"
+
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "ui/GasBar.h"
@@ -15,6 +17,8 @@ using engine::RectTransform;
 using engine::Text;
 using engine::Transform;
 using engine::Vector2;
+using ui::AddImage;
+using ui::AddText;
 
 namespace {
 
@@ -38,50 +42,15 @@ const Color kOverlayColor{0, 0, 0, 0.35f};
 const Color kKnobColor{1, 1, 1, 0.8f};
 const Color kPadColor{1, 1, 1, 0.25f};
 
-RectTransform* Ui(const char* name, Transform* parent, Vector2 anchor, Vector2 pivot, Vector2 size,
-                  Vector2 position = {}) {
-    auto* go = GameObject::Create(name, parent);
-    go->layer = 5;  // "UI"
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->anchorMin = rect->anchorMax = anchor;
-    rect->pivot = pivot;
-    rect->sizeDelta = size;
-    rect->set_anchoredPosition(position);
-    return rect;
-}
-
-/// Stretched over the parent's whole rectangle.
-RectTransform* Fill(const char* name, Transform* parent) {
-    RectTransform* rect = Ui(name, parent, {0, 0}, {0.5f, 0.5f}, {0, 0});
-    rect->anchorMin = {0, 0};
-    rect->anchorMax = {1, 1};
-    rect->set_anchoredPosition({0, 0});  // the position is kept as set, so centre it for the new anchors
-    return rect;
-}
-
-Image* AddImage(RectTransform* rect, Color color) {
-    auto* image = rect->gameObject()->AddComponent<Image>();
-    image->color = color;
-    return image;
-}
-
-Text* AddText(RectTransform* rect, const char* text, int size) {
-    auto* label = rect->gameObject()->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = size;
-    label->alignment = engine::TextAnchor::MiddleCenter;
-    return label;
-}
-
 /// A bar (value 0..1) with a background, a filled image and, at child 2, a label.
 RectTransform* Bar(const char* name, Transform* parent, Vector2 size, Color color, const char* label) {
-    RectTransform* bar = Ui(name, parent, {0, 0.5f}, {0, 0.5f}, size, {kIconSize.x + 10, 0});
+    RectTransform* bar = ui::Rect(name, parent, {0, 0.5f}, {0, 0.5f}, size, {kIconSize.x + 10, 0});
     bar->gameObject()->AddComponent<engine::PercentProgressBar>();
-    AddImage(Fill("Background", bar->transform()), kBarBackground);
-    Image* fill = AddImage(Fill("Fill", bar->transform()), color);
+    AddImage(ui::Stretch("Background", bar->transform()), kBarBackground);
+    Image* fill = AddImage(ui::Stretch("Fill", bar->transform()), color);
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
-    AddText(Fill("Label", bar->transform()), label, kLabelFont);
+    AddText(ui::Stretch("Label", bar->transform()), label, kLabelFont);
     return bar;
 }
 
@@ -96,44 +65,44 @@ Hud BuildHud(bool tutorialLevel) {
     Transform* root = hud.canvas->transform();
 
     // Gas gauge: 0 icon, 1 bar (its label at child 2), 2 caption, 3 low-gas warning.
-    RectTransform* gauge = Ui("GasBar", root, {0, 1}, {0, 1}, kGaugeSize, kGaugePosition);
-    AddImage(Ui("Icon", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize), kGasColor);
+    RectTransform* gauge = ui::Rect("GasBar", root, {0, 1}, {0, 1}, kGaugeSize, kGaugePosition);
+    AddImage(ui::Rect("Icon", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize), kGasColor);
     Bar("Bar", gauge->transform(), {kGaugeSize.x - kIconSize.x - 10, kGaugeSize.y}, kGasColor, "100");
-    AddText(Ui("Caption", gauge->transform(), {1, 0.5f}, {0, 0.5f}, {80, kGaugeSize.y}), "%", kLabelFont);
-    RectTransform* warning = Ui("Warning", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize);
+    AddText(ui::Rect("Caption", gauge->transform(), {1, 0.5f}, {0, 0.5f}, {80, kGaugeSize.y}), "%", kLabelFont);
+    RectTransform* warning = ui::Rect("Warning", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize);
     AddImage(warning, kWarningColor);
     warning->gameObject()->SetActive(false);
     hud.gasBar = gauge->gameObject()->AddComponent<GasBar>();
     hud.gasBar->isTutorial = tutorialLevel;
 
     // Route counter: 0 start flag, 1 bar, 2 finish flag, 3 percent label.
-    RectTransform* route = Ui("TargetCounter", root, {0.5f, 1}, {0.5f, 1}, kRouteSize, kRoutePosition);
-    AddImage(Ui("StartFlag", route->transform(), {0, 0.5f}, {1, 0.5f}, kIconSize), kRouteColor);
-    RectTransform* routeBar = Ui("Bar", route->transform(), {0, 0}, {0.5f, 0.5f}, {0, 0});
+    RectTransform* route = ui::Rect("TargetCounter", root, {0.5f, 1}, {0.5f, 1}, kRouteSize, kRoutePosition);
+    AddImage(ui::Rect("StartFlag", route->transform(), {0, 0.5f}, {1, 0.5f}, kIconSize), kRouteColor);
+    RectTransform* routeBar = ui::Rect("Bar", route->transform(), {0, 0}, {0.5f, 0.5f}, {0, 0});
     routeBar->anchorMax = {1, 1};
     routeBar->set_anchoredPosition({0, 0});  // centred for the stretched anchors
     routeBar->gameObject()->AddComponent<engine::PercentProgressBar>();
-    AddImage(Fill("Background", routeBar->transform()), kBarBackground);
-    Image* routeFill = AddImage(Fill("Fill", routeBar->transform()), kRouteColor);
+    AddImage(ui::Stretch("Background", routeBar->transform()), kBarBackground);
+    Image* routeFill = AddImage(ui::Stretch("Fill", routeBar->transform()), kRouteColor);
     routeFill->type = engine::ImageType::Filled;
     routeFill->fillMethod = engine::FillMethod::Horizontal;
-    AddImage(Ui("FinishFlag", route->transform(), {1, 0.5f}, {0, 0.5f}, kIconSize), kRouteColor);
-    AddText(Ui("Percent", route->transform(), {0.5f, 0}, {0.5f, 1}, {200, 50}), "0%", kLabelFont);
+    AddImage(ui::Rect("FinishFlag", route->transform(), {1, 0.5f}, {0, 0.5f}, kIconSize), kRouteColor);
+    AddText(ui::Rect("Percent", route->transform(), {0.5f, 0}, {0.5f, 1}, {200, 50}), "0%", kLabelFont);
     hud.targetCounter = route->gameObject()->AddComponent<TargetCounter>();
 
     // Joystick with its knob.
-    RectTransform* pad = Ui("Joystick", root, {0.5f, 0}, {0.5f, 0.5f}, kJoystickSize, kJoystickPosition);
+    RectTransform* pad = ui::Rect("Joystick", root, {0.5f, 0}, {0.5f, 0.5f}, kJoystickSize, kJoystickPosition);
     AddImage(pad, kPadColor);
-    RectTransform* knob = Ui("Handle", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize);
+    RectTransform* knob = ui::Rect("Handle", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize);
     AddImage(knob, kKnobColor);
     hud.joystick = pad->gameObject()->AddComponent<engine::Joystick>();
     hud.joystick->handle = knob;
 
     // Tap-to-start overlay over the whole screen, drawn last.
-    RectTransform* overlay = Fill("StartButton", root);
+    RectTransform* overlay = ui::Stretch("StartButton", root);
     AddImage(overlay, kOverlayColor);
     overlay->gameObject()->AddComponent<engine::Button>();
-    AddText(Fill("Caption", overlay->transform()), "TAP TO START", kStartFont);
+    AddText(ui::Stretch("Caption", overlay->transform()), "TAP TO START", kStartFont);
     hud.startButton = overlay->gameObject()->AddComponent<StartButton>();
     return hud;
 }

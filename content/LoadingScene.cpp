@@ -1,6 +1,7 @@
 #include "content/LoadingScene.h"
 
 #include "content/Audio.h"
+#include "content/UiBuild.h"
 #include "content/PlayerStats.h"
 #include "content/RunOverlays.h"
 #include "content/ZombieTemplates.h"
@@ -41,23 +42,6 @@ const Color kBackground{0.08f, 0.09f, 0.1f, 1};
 const Color kBarBackground{0, 0, 0, 0.5f};
 const Color kBarFill{0.3f, 0.85f, 0.35f, 1};
 
-/// A centred rectangle under `parent`.
-RectTransform* Centred(const char* name, engine::Transform* parent, Vector2 size, Vector2 position) {
-    auto* go = GameObject::Create(name, parent);
-    go->layer = 5;  // "UI"
-    auto* rect = go->AddComponent<RectTransform>();
-    rect->sizeDelta = size;
-    rect->set_anchoredPosition(position);
-    return rect;
-}
-
-engine::Image* Picture(RectTransform* rect, Color color, const char* sprite = "") {
-    auto* image = rect->gameObject()->AddComponent<engine::Image>();
-    image->color = color;
-    image->sprite = sprite;
-    return image;
-}
-
 }  // namespace
 
 void BuildLoadingScene(engine::Scene&) {
@@ -66,17 +50,17 @@ void BuildLoadingScene(engine::Scene&) {
     canvas->AddComponent<RectTransform>()->sizeDelta = kScreen;
     canvas->AddComponent<engine::Canvas>()->pixelSize = kScreen;
     engine::Transform* root = canvas->transform();
-    Picture(Centred("Background", root, kScreen, {0, 0}), kBackground);
+    ui::AddImage(ui::Centered("Background", root, kScreen, {0, 0}), kBackground);
     // The logo: the icon pops in a second after launch, the name under it stays put.
-    RectTransform* logo = Centred("Logo", root, kLogoSize, kLogoPosition);
-    RectTransform* icon = Centred("Icon", logo->transform(), kLogoIconSize, {0, kLogoIconRise});
-    Picture(icon, kLogoIcon, "logo");
+    RectTransform* logo = ui::Centered("Logo", root, kLogoSize, kLogoPosition);
+    RectTransform* icon = ui::Centered("Icon", logo->transform(), kLogoIconSize, {0, kLogoIconRise});
+    ui::AddImage(icon, kLogoIcon, "logo");
     icon->transform()->set_localScale(engine::Vector3::zero());
-    auto* letter = Centred("Letter", icon->transform(), kLogoIconSize, {0, 0})->gameObject()->AddComponent<engine::Text>();
+    auto* letter = ui::Centered("Letter", icon->transform(), kLogoIconSize, {0, 0})->gameObject()->AddComponent<engine::Text>();
     letter->text = "B";
     letter->fontSize = kIconLetterFont;
     letter->alignment = engine::TextAnchor::MiddleCenter;
-    auto* name = Centred("Name", logo->transform(), kLabelSize, {0, kLogoNameDrop})
+    auto* name = ui::Centered("Name", logo->transform(), kLabelSize, {0, kLogoNameDrop})
                      ->gameObject()
                      ->AddComponent<engine::Text>();
     name->text = "BRAMBLETON";
@@ -84,15 +68,15 @@ void BuildLoadingScene(engine::Scene&) {
     name->alignment = engine::TextAnchor::MiddleCenter;
     logo->gameObject()->AddComponent<VendrelAnimation>();
 
-    RectTransform* bar = Centred("LoadingBar", root, kBarSize, kBarPosition);
-    Picture(bar, kBarBackground);
-    engine::Image* fill = Picture(Centred("Fill", bar->transform(), kBarSize, {0, 0}), kBarFill);
+    RectTransform* bar = ui::Centered("LoadingBar", root, kBarSize, kBarPosition);
+    ui::AddImage(bar, kBarBackground);
+    engine::Image* fill = ui::AddImage(ui::Centered("Fill", bar->transform(), kBarSize, {0, 0}), kBarFill);
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->set_fillAmount(0.0f);
 
     auto* label =
-        Centred("LoadingText", root, kLabelSize, kLabelPosition)->gameObject()->AddComponent<engine::Text>();
+        ui::Centered("LoadingText", root, kLabelSize, kLabelPosition)->gameObject()->AddComponent<engine::Text>();
     label->fontSize = kLabelFont;
     label->alignment = engine::TextAnchor::MiddleCenter;
 

@@ -11,6 +11,7 @@
 #include "economy/PlayerStatManager.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/Children.h"
 #include "tests/support/EngineTest.h"
 
 namespace hud_test {
@@ -58,16 +59,9 @@ protected:
         go->SetActive(true);
     }
 
-    /// A child with a component of type T at the given index of `parent` (earlier slots get plain objects).
     template <class T>
     static T* AddChild(engine::GameObject* parent, int index, const char* name) {
-        while (parent->transform()->childCount() < index)
-            engine::GameObject::Create("Filler", parent->transform());
-        auto* child = engine::GameObject::Create(name, parent->transform());
-        if constexpr (std::is_same_v<T, engine::GameObject>)
-            return child;
-        else
-            return child->AddComponent<T>();
+        return testing_support::AddChild<T>(parent, index, name);
     }
 
     HubRecorder* recorder = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
+#include "tests/support/Children.h"
 #include "tests/support/EngineTest.h"
 
 namespace screens_test {
@@ -27,17 +28,9 @@ protected:
         engine::Storage::Close();
     }
 
-    /// Object `name` at child `index` of `parent` (earlier slots get fillers), with a T unless T is
-    /// GameObject.
     template <class T>
     static T* AddChild(engine::GameObject* parent, int index, const char* name) {
-        while (parent->transform()->childCount() < index)
-            engine::GameObject::Create("Filler", parent->transform());
-        auto* child = engine::GameObject::Create(name, parent->transform());
-        if constexpr (std::is_same_v<T, engine::GameObject>)
-            return child;
-        else
-            return child->AddComponent<T>();
+        return testing_support::AddChild<T>(parent, index, name);
     }
 
     /// A closed popup as scenes lay them out: a root with a CanvasGroup (alpha 0, neither
