@@ -49,8 +49,9 @@ bool IsUnder(const engine::GameObject* hit, const engine::GameObject* widget) {
     return false;
 }
 
-/// The price of the cheapest upgrade the wallet can pay now, or 0 when none.
-int CheapestAffordable(UpgradeType* type = nullptr) {
+/// The price of the cheapest upgrade the wallet can pay now, leaving out the types set in `skipped` (bits
+/// by UpgradeType value), or 0 when none.
+int CheapestAffordable(UpgradeType* type = nullptr, unsigned skipped = 0) {
     if (!PlayerStatManager::IsInitialized() || !ResourceManager::IsInitialized()) return 0;
     const PlayerStatManager* stats = PlayerStatManager::Instance();
     const ResourceManager* wallet = ResourceManager::Instance();
@@ -58,6 +59,7 @@ int CheapestAffordable(UpgradeType* type = nullptr) {
     for (UpgradeType t : {UpgradeType::Engine, UpgradeType::Durability, UpgradeType::Shield, UpgradeType::GasTank,
                           UpgradeType::Weapon}) {
         const int price = stats->GetUpgradeCost(t);
+        if ((skipped >> static_cast<int>(t)) & 1u) continue;
         if (price <= 0 || stats->IsStatMaxed(t) || !wallet->HasEnoughCoin(price) || price >= best) continue;
         best = price;
         if (type) *type = t;
@@ -102,6 +104,7 @@ void FlowPilot::NoteSceneChange() {
     if (loads == sceneLoads_) return;
     sceneLoads_ = loads;
     garageFrames_ = 0;
+    refused_ = 0;
     if (const engine::Scene* active = engine::SceneManager::GetActiveScene())
         Line(fmt::format("scene {} ({}), {} coins", active->name(), active->buildIndex(), Coins()));
 }
@@ -109,7 +112,7 @@ void FlowPilot::NoteSceneChange() {
 void FlowPilot::PlayGarage() {
     if (++garageFrames_ < kGarageSettleFrames) return;
     UpgradeType type{};
-    if (const int price = CheapestAffordable(&type)) {
+    if (const int price = CheapestAffordable(&type, refused_)) {
         UpgradeButton* wanted = nullptr;
         engine::Runtime::Current().VisitActiveComponents([&](engine::Component* c) {
             auto* b = dynamic_cast<UpgradeButton*>(c);
@@ -120,12 +123,15 @@ void FlowPilot::PlayGarage() {
         const int levelBefore = LevelsBought(type);
         if (!wanted || !PressOnScreen(wanted)) return;
         const int spent = before - Coins();
-        if (spent > 0)
+        if (spent > 0) {
             Line(fmt::format("bought {} level {} for {} coins, {} coins left", economy::NameOf(type),
                              LevelsBought(type), spent, Coins()));
-        else
+        } else {
+            // Not tried again this visit, so that the garage is always left.
+            refused_ |= 1u << static_cast<int>(type);
             Line(fmt::format("the {} upgrade (level {}, {} coins) was refused", economy::NameOf(type), levelBefore,
                              price));
+        }
         return;
     }
     if (ReturnButton* back = engine::FindObjectOfType<ReturnButton>(); back && PressOnScreen(back)) {

@@ -48,6 +48,7 @@ private:
     std::ostream& out_;
     int sceneLoads_ = 0;
     int garageFrames_ = 0;
+    unsigned refused_ = 0;  // upgrades whose press bought nothing in this garage visit, by UpgradeType bit
 };
 
 }  // namespace app
