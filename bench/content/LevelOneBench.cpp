@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/spline/Spline.h"
 #include "platform/storage/Storage.h"
+#include "platform/tasks/Dispatcher.h"
 #include "platform/ui/Joystick.h"
 #include "vehicle/ArcadeVehicleController.h"
 #include "zombies/ZombieController.h"
@@ -74,6 +75,8 @@ void BM_LoadingToFirstLevel(benchmark::State& state) {
             const engine::Scene* active = engine::SceneManager::GetActiveScene();
             if (active && active->buildIndex() == content::kLevelOneBuildIndex) break;
             engine::Runtime::Current().Frame(kFrame);
+            // As the program's headless frames do: the start-up fetch lands in the same frame every time.
+            (void)engine::WorkerPool::Shared().WaitIdle(std::chrono::milliseconds(2000));
         }
     }
     state.counters["frames"] = frames;
