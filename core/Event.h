@@ -6,10 +6,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/tasks/Dispatcher.h"
 
 namespace Managers {
 
@@ -104,6 +106,11 @@ protected:
 /// A multicast event: subscribe appends, unsubscribe removes the last equal handler, a raise walks the
 /// list it read at its start. Subscribe and unsubscribe are safe from any thread; raise and Clear run
 /// on the main thread.
+///
+/// The list is immutable: a change builds a new one under a lock and publishes it through a plain atomic
+/// pointer, so a raise reads it with one load and no reference count. A list replaced while a raise may
+/// still walk it (a change from another thread, or from a handler) is kept until no raise of this event
+/// runs on the main thread.
 template <class... Args>
 class Event final : public EventBase {
 public:
@@ -111,6 +118,7 @@ public:
     using List = std::vector<HandlerType>;
 
     Event() = default;
+    ~Event() { delete list_.load(std::memory_order_relaxed); }
 
     template <auto Method, class T>
     void Subscribe(T* target) {
@@ -131,64 +139,84 @@ public:
     }
 
     void Subscribe(const HandlerType& h) {
-        Change([&](const List* current, std::shared_ptr<const List>& next) {
-            auto grown = std::make_shared<List>();
-            grown->reserve((current ? current->size() : 0) + 1);
-            if (current) grown->assign(current->begin(), current->end());
-            grown->push_back(h);
-            next = std::move(grown);
-            return true;
-        });
+        std::lock_guard lock(mutex_);
+        const List* current = list_.load(std::memory_order_relaxed);
+        auto grown = std::make_unique<List>();
+        grown->reserve((current ? current->size() : 0) + 1);
+        if (current) grown->assign(current->begin(), current->end());
+        grown->push_back(h);
+        Publish(std::move(grown));
     }
 
     /// Removes the last occurrence of an equal handler; nothing when it is not subscribed.
     void Unsubscribe(const HandlerType& h) {
-        Change([&](const List* current, std::shared_ptr<const List>& next) {
-            if (!current) return false;
-            auto last = std::find(current->rbegin(), current->rend(), h);
-            if (last == current->rend()) return false;
-            if (current->size() == 1) {
-                next = nullptr;  // an empty event holds no list
-                return true;
-            }
-            auto skip = std::next(last).base();
-            auto shrunk = std::make_shared<List>();
-            shrunk->reserve(current->size() - 1);
-            for (auto i = current->begin(); i != current->end(); ++i)
-                if (i != skip) shrunk->push_back(*i);
-            next = std::move(shrunk);
-            return true;
-        });
+        std::lock_guard lock(mutex_);
+        const List* current = list_.load(std::memory_order_relaxed);
+        if (!current) return;
+        auto last = std::find(current->rbegin(), current->rend(), h);
+        if (last == current->rend()) return;
+        if (current->size() == 1) {
+            Publish(nullptr);  // an empty event holds no list
+            return;
+        }
+        auto skip = std::next(last).base();
+        auto shrunk = std::make_unique<List>();
+        shrunk->reserve(current->size() - 1);
+        for (auto i = current->begin(); i != current->end(); ++i)
+            if (i != skip) shrunk->push_back(*i);
+        Publish(std::move(shrunk));
     }
 
-    void Clear() override { list_.store(nullptr); }
+    void Clear() override {
+        std::lock_guard lock(mutex_);
+        Publish(nullptr);
+    }
     std::size_t Count() const override {
-        auto l = list_.load();
+        const List* l = list_.load(std::memory_order_acquire);
         return l ? l->size() : 0;
     }
 
 private:
     friend class EventManager;
 
-    template <class Build>
-    void Change(Build build) {
-        std::shared_ptr<const List> current = list_.load();
-        for (;;) {
-            std::shared_ptr<const List> next;
-            if (!build(current.get(), next)) return;
-            // On failure `current` holds the list another change stored; rebuild from it.
-            if (list_.compare_exchange_weak(current, next)) return;
+    /// With mutex_ held: makes `next` the list and frees or keeps the one it replaces.
+    void Publish(std::unique_ptr<List> next) {
+        std::unique_ptr<const List> old(list_.exchange(next.release(), std::memory_order_acq_rel));
+        if (!old) return;
+        // Only the main thread raises: there, outside a raise, nobody can be walking the old list.
+        if (engine::MainThreadDispatcher::IsMainThread() && raising_ == 0) {
+            retired_.clear();
+            hasRetired_.store(false, std::memory_order_relaxed);
+            return;
         }
+        retired_.push_back(std::move(old));
+        hasRetired_.store(true, std::memory_order_relaxed);
+    }
+
+    void FreeRetired() const {
+        std::lock_guard lock(mutex_);
+        retired_.clear();
+        hasRetired_.store(false, std::memory_order_relaxed);
     }
 
     void Raise(Args... args) const {
-        std::shared_ptr<const List> snapshot = list_.load();
+        if (raising_ == 0 && hasRetired_.load(std::memory_order_relaxed)) FreeRetired();
+        ++raising_;
+        struct Done {
+            int& raising;
+            ~Done() { --raising; }
+        } done{raising_};
+        const List* snapshot = list_.load(std::memory_order_acquire);
         if (!snapshot) return;
         for (const HandlerType& h : *snapshot)
             if (h.alive()) h.call(args...);
     }
 
-    std::atomic<std::shared_ptr<const List>> list_;
+    std::atomic<const List*> list_{nullptr};
+    mutable std::mutex mutex_;  // orders the changes and guards retired_
+    mutable std::vector<std::unique_ptr<const List>> retired_;
+    mutable std::atomic<bool> hasRetired_{false};
+    mutable int raising_ = 0;  // raises of this event running on the main thread, nested ones included
 };
 
 }  // namespace Managers
