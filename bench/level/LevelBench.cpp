@@ -22,6 +22,8 @@
 #include "platform/core/Scene.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
+#include "platform/spline/Spline.h"
+#include "vehicle/ArcadeVehicleController.h"
 #include "vehicle/AttachmentTargeting.h"
 #include "vehicle/Coin.h"
 #include "vehicle/OffensiveAttachment.h"
@@ -44,15 +46,18 @@ constexpr double kBudgetMs = 1000.0 / 60.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-/// Time spent between the first and the last hook of a stage, summed over a frame.
+/// Time spent between two hook orders of a stage (by default its first and last hook), summed over a frame.
 struct StageTimer {
     Clock::time_point began;
     double ms = 0.0;
-    void Hook(engine::Runtime& rt, engine::Stage stage) {
-        rt.AddHook(stage, [this] { began = Clock::now(); }, INT_MIN);
-        rt.AddHook(stage, [this] { ms += Ms(Clock::now() - began); }, INT_MAX);
+    void Hook(engine::Runtime& rt, engine::Stage stage, int from = INT_MIN, int to = INT_MAX) {
+        rt.AddHook(stage, [this] { began = Clock::now(); }, from);
+        rt.AddHook(stage, [this] { ms += Ms(Clock::now() - began); }, to);
     }
 };
+
+// Between the crowd's step and the animators in the update's last stage.
+constexpr int kAfterNavigation = (engine::HookOrder::kNavigation + engine::HookOrder::kAnimation) / 2;
 
 int SpawnEverywhere() {
     auto* parent = engine::FindObjectOfType<ZombieParent>();
@@ -92,22 +97,25 @@ void StartLevelOne(int weapon) {
 /// Times kFrames frames and reports them against the frame budget, split by stage, with allocs_per_op.
 void MeasureFrames(benchmark::State& state) {
     engine::Runtime& rt = engine::Runtime::Current();
-    StageTimer physics, navigation;
+    StageTimer physics, navigation, animation;
     physics.Hook(rt, engine::Stage::PhysicsStep);
-    navigation.Hook(rt, engine::Stage::PostUpdate);  // the crowd step, and the animators after it
-    std::vector<double> frame, physicsMs, navigationMs;
+    navigation.Hook(rt, engine::Stage::PostUpdate, INT_MIN, kAfterNavigation);
+    animation.Hook(rt, engine::Stage::PostUpdate, kAfterNavigation, INT_MAX);
+    std::vector<double> frame, physicsMs, navigationMs, animationMs;
     frame.reserve(kFrames);
     physicsMs.reserve(kFrames);
     navigationMs.reserve(kFrames);
+    animationMs.reserve(kFrames);
 
     bench::AllocScope allocations;
     for (auto _ : state) {
-        physics.ms = navigation.ms = 0.0;
+        physics.ms = navigation.ms = animation.ms = 0.0;
         const Clock::time_point t0 = Clock::now();
         rt.Frame(dt);
         frame.push_back(Ms(Clock::now() - t0));
         physicsMs.push_back(physics.ms);
         navigationMs.push_back(navigation.ms);
+        animationMs.push_back(animation.ms);
     }
     allocations.Report(state);
 
@@ -119,12 +127,14 @@ void MeasureFrames(benchmark::State& state) {
     std::vector<double> sorted = frame;
     std::sort(sorted.begin(), sorted.end());
     const double p99 = sorted.empty() ? 0.0 : sorted[(sorted.size() * 99 + 99) / 100 - 1];
-    const double meanMs = mean(frame), physicsMean = mean(physicsMs), navigationMean = mean(navigationMs);
+    const double meanMs = mean(frame), physicsMean = mean(physicsMs), navigationMean = mean(navigationMs),
+                 animationMean = mean(animationMs);
     state.counters["mean_ms"] = meanMs;
     state.counters["p99_ms"] = p99;
     state.counters["physics_ms"] = physicsMean;
     state.counters["navigation_ms"] = navigationMean;
-    state.counters["logic_ms"] = meanMs - physicsMean - navigationMean;
+    state.counters["animation_ms"] = animationMean;
+    state.counters["logic_ms"] = meanMs - physicsMean - navigationMean - animationMean;
     state.counters["budget_ms"] = kBudgetMs;
     state.counters["mean_of_budget"] = meanMs / kBudgetMs;  // 1 = the whole frame of a 60 fps phone
     state.counters["p99_of_budget"] = p99 / kBudgetMs;
@@ -141,6 +151,49 @@ void BM_LevelFrame_FullPool(benchmark::State& state) {
     MeasureFrames(state);
     state.counters["zombies"] = zombies;
     pilot.Detach();
+    engine::Runtime::Reset();
+}
+
+/// Up to `count` pooled zombies woken on and beside the road ahead of a standing vehicle, all within the
+/// chasing distance, so that nearly all of them chase it. Returns how many were woken.
+int WakeAhead(int count) {
+    auto* road = engine::FindObjectOfType<engine::SplineComputer>();
+    auto* parent = engine::FindObjectOfType<ZombieParent>();
+    auto* car = engine::FindObjectOfType<Torvik::ArcadeVehicleController>();
+    if (!road || !parent || !car) return 0;
+    const double here = road->Project(car->transform()->position());
+    const double perUnit = 1.0 / road->CalculateLength();
+    constexpr int kAcross = 10;          // zombies side by side
+    constexpr float kSpacing = 2.5f;     // world units between neighbours, both ways
+    constexpr float kFirstRow = 20.0f;   // world units ahead of the vehicle
+    int woken = 0;
+    for (; woken < count; ++woken) {
+        ZombieController* z = ZombiePool::Instance()->GetZombieFromPool();
+        if (!z) break;
+        const float ahead = kFirstRow + kSpacing * static_cast<float>(woken / kAcross);
+        const float side = kSpacing * (static_cast<float>(woken % kAcross) - (kAcross - 1) * 0.5f);
+        const engine::SplineSample at = road->Evaluate(here + ahead * perUnit);
+        const engine::Vector3 right = engine::Vector3::Cross(engine::Vector3::up(), at.forward).normalized();
+        z->transform()->set_position(at.position + right * side);
+        z->gameObject()->SetActive(true);
+        z->Activate(car->transform(), parent);
+    }
+    return woken;
+}
+
+void BM_LevelFrame_AllChasing(benchmark::State& state) {
+    StartLevelOne(0);
+    engine::Runtime& rt = engine::Runtime::Current();
+    rt.Frame(dt);  // every start of the level has run
+    const int zombies = WakeAhead(static_cast<int>(state.range(0)));
+    for (int i = 0; i < kWarmUpFrames; ++i) rt.Frame(dt);
+    int chasing = 0;
+    for (ZombieController* z : ZombiePool::Instance()->zombiePool)
+        chasing += z->gameObject()->activeSelf() && z->GetCurrentState() != ZombieController::State::Wandering &&
+                   z->GetCurrentState() != ZombieController::State::Dead;
+    MeasureFrames(state);
+    state.counters["zombies"] = zombies;
+    state.counters["chasing_at_start"] = chasing;
     engine::Runtime::Reset();
 }
 
@@ -213,3 +266,4 @@ void BM_LevelFrame_Turrets(benchmark::State& state) {
 
 BENCHMARK(BM_LevelFrame_FullPool)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame_Turrets)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame_AllChasing)->Arg(100)->Arg(300)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);

@@ -31,6 +31,13 @@ enum class Stage {
     Count
 };
 
+/// Orders of the engine's own hooks within their stage, stated once; lower runs first, and hooks of one
+/// order run in the order they were added (the default, 0, comes after these).
+namespace HookOrder {
+inline constexpr int kNavigation = -200;  // PostUpdate: the crowd moves the agents...
+inline constexpr int kAnimation = -100;   // ...then the animators pose them where they now stand
+}  // namespace HookOrder
+
 /// A per-run module created on first use and destroyed with the runtime (after every object).
 class Subsystem {
 public:

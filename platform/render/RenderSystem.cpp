@@ -33,7 +33,7 @@ void RemoveFrom(std::vector<T*>& list, detail::RenderSlot& slot, detail::RenderS
 RenderSystem::RenderSystem() {
     Runtime& rt = Runtime::Current();
     renderHook_ = rt.AddHook(Stage::Render, [this] { RenderStage(); });
-    animatorHook_ = rt.AddHook(Stage::PostUpdate, [this] { EvaluateAnimators(); });
+    animatorHook_ = rt.AddHook(Stage::PostUpdate, [this] { EvaluateAnimators(); }, HookOrder::kAnimation);
 }
 
 RenderSystem::~RenderSystem() {

@@ -28,7 +28,7 @@ bool IsPending(unsigned char state) {
 NavigationWorld& World() { return Runtime::Current().Get<NavigationWorld>(); }
 
 NavigationWorld::NavigationWorld() : runtime_(&Runtime::Current()) {
-    hook_ = runtime_->AddHook(Stage::PostUpdate, [this] { Step(runtime_->clock.deltaTime); });
+    hook_ = runtime_->AddHook(Stage::PostUpdate, [this] { Step(runtime_->clock.deltaTime); }, HookOrder::kNavigation);
     query_ = dtAllocNavMeshQuery();
 }
 
