@@ -123,8 +123,8 @@ std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames, bool last) {
 
     // The level's first frame has run, and with it every start: the health listens to hits now.
     timeline.ListenToHits();
-    StartButton* start = engine::FindObjectOfType<StartButton>();
-    bool started = PressOnScreen(start);
+    const engine::Ref<StartButton> start(engine::FindObjectOfType<StartButton>());
+    bool started = PressOnScreen(start.get());
     timeline.AfterFrame();
     bool stopped = false;
     while (!timeline.ended() && timeline.frames() < maxFrames) {
@@ -132,7 +132,7 @@ std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames, bool last) {
             stopped = true;
             break;
         }
-        if (!started) started = PressOnScreen(start);
+        if (!started) started = PressOnScreen(start.get());
         timeline.AfterFrame();
     }
     const bool ended = timeline.ended();
