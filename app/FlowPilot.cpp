@@ -1,7 +1,7 @@
 #include "app/FlowPilot.h"
 
-#include <climits>
 #include <fmt/format.h>
+#include <climits>
 
 #include "core/GameManager.h"
 #include "economy/EnumNames.h"
@@ -39,9 +39,13 @@ engine::Button* SuccessContinueButton(UI::SuccessScreenController* success) {
 }
 
 /// Levels bought of an upgrade, as the garage's bar shows them.
-int LevelsBought(UpgradeType t) { return engine::SaveStore::Load("UpgradeProgress" + economy::NameOf(t), 0); }
+int LevelsBought(UpgradeType t) {
+    return engine::SaveStore::Load("UpgradeProgress" + economy::NameOf(t), 0);
+}
 
-bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+bool Shown(const engine::Component* c) {
+    return c && c->gameObject()->activeInHierarchy();
+}
 
 bool IsUnder(const engine::GameObject* hit, const engine::GameObject* widget) {
     for (const engine::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
@@ -56,8 +60,8 @@ int CheapestAffordable(UpgradeType* type = nullptr, unsigned skipped = 0) {
     const PlayerStatManager* stats = PlayerStatManager::Instance();
     const ResourceManager* wallet = ResourceManager::Instance();
     int best = INT_MAX;
-    for (UpgradeType t : {UpgradeType::Engine, UpgradeType::Durability, UpgradeType::Shield, UpgradeType::GasTank,
-                          UpgradeType::Weapon}) {
+    for (UpgradeType t : {UpgradeType::Engine, UpgradeType::Durability, UpgradeType::Shield,
+                          UpgradeType::GasTank, UpgradeType::Weapon}) {
         const int price = stats->GetUpgradeCost(t);
         if ((skipped >> static_cast<int>(t)) & 1u) continue;
         if (price <= 0 || stats->IsStatMaxed(t) || !wallet->HasEnoughCoin(price) || price >= best) continue;
@@ -78,7 +82,8 @@ bool IsLevelScene(int buildIndex) {
 bool Pressable(const engine::Component* widget) {
     if (!Shown(widget)) return false;
     const auto* rect = widget->GetComponent<engine::RectTransform>();
-    return rect && IsUnder(engine::EventSystem::Current().RaycastTopmost(rect->screenCenter()), widget->gameObject());
+    return rect &&
+           IsUnder(engine::EventSystem::Current().RaycastTopmost(rect->screenCenter()), widget->gameObject());
 }
 
 bool PressOnScreen(const engine::Component* widget) {
@@ -87,7 +92,9 @@ bool PressOnScreen(const engine::Component* widget) {
     return true;
 }
 
-int FlowPilot::Coins() { return ResourceManager::IsInitialized() ? ResourceManager::Instance()->GetCurrentCoin() : 0; }
+int FlowPilot::Coins() {
+    return ResourceManager::IsInitialized() ? ResourceManager::Instance()->GetCurrentCoin() : 0;
+}
 
 void FlowPilot::Line(std::string_view text) {
     out_ << fmt::format("{:>7} {:>8.2f}s  {}\n", engine::Time::frameCount(), engine::Time::time(), text);
@@ -129,8 +136,8 @@ void FlowPilot::PlayGarage() {
         } else {
             // Not tried again this visit, so that the garage is always left.
             refused_ |= 1u << static_cast<int>(type);
-            Line(fmt::format("the {} upgrade (level {}, {} coins) was refused", economy::NameOf(type), levelBefore,
-                             price));
+            Line(fmt::format("the {} upgrade (level {}, {} coins) was refused", economy::NameOf(type),
+                             levelBefore, price));
         }
         return;
     }

@@ -18,8 +18,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/tasks/Dispatcher.h"
 #include "platform/motion/Motion.h"
+#include "platform/tasks/Dispatcher.h"
 #include "platform/ui/Widgets.h"
 #include "ui/StartButton.h"
 #include "zombies/ZombiePool.h"
@@ -47,7 +47,9 @@ HeadlessRun::HeadlessRun(std::ostream& out, int buildIndex, FrameStep step)
     autopilot_.Attach();
 }
 
-HeadlessRun::~HeadlessRun() { autopilot_.Detach(); }
+HeadlessRun::~HeadlessRun() {
+    autopilot_.Detach();
+}
 
 bool HeadlessRun::Step() {
     if (step_) return step_();
@@ -158,7 +160,8 @@ bool HeadlessRun::FinishAtEndScreen(bool last, bool& stopped) {
         return false;
     };
     if (!frames([&] { return flow_.EndScreenReady(); })) return false;
-    flow_.Line(fmt::format("reward {} coins paid, {} coins", FlowPilot::Coins() - coinsAtEnd, FlowPilot::Coins()));
+    flow_.Line(
+        fmt::format("reward {} coins paid, {} coins", FlowPilot::Coins() - coinsAtEnd, FlowPilot::Coins()));
     if (last) return true;
     return frames([&] { return flow_.LeaveEndScreen(); });
 }

@@ -27,7 +27,8 @@ class HeadlessRun {
 public:
     /// Any level counts as a run. `step` drives the frames (a window passes its own, which draws and
     /// paces them); empty means headless frames.
-    explicit HeadlessRun(std::ostream& out, FrameStep step = {}) : HeadlessRun(out, kAnyLevel, std::move(step)) {}
+    explicit HeadlessRun(std::ostream& out, FrameStep step = {})
+        : HeadlessRun(out, kAnyLevel, std::move(step)) {}
     /// Only level `buildIndex` counts as a run.
     HeadlessRun(std::ostream& out, int buildIndex, FrameStep step = {});
     ~HeadlessRun();
@@ -79,6 +80,7 @@ void SeedRandomSources(std::uint64_t seed);
 /// The program's headless play: `options.runs` runs through the game's flow after `start`, each with its
 /// timeline and summary line on `out`, then (with --json) one JSON summary a line; `step` as for HeadlessRun.
 /// Returns the exit status.
-int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start, const FrameStep& step = {});
+int PlayHeadless(const Options& options, std::ostream& out, const GameStart& start,
+                 const FrameStep& step = {});
 
 }  // namespace app

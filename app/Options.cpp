@@ -26,7 +26,8 @@ CLI::Validator Whole(std::uint64_t min, std::uint64_t max) {
             std::uint64_t v = 0;
             if (!ParseDecimal(text, v)) return "expects a whole number, got '" + text + "'";
             if (v < min || v > max)
-                return "expects a number from " + std::to_string(min) + " to " + std::to_string(max) + ", got " + text;
+                return "expects a number from " + std::to_string(min) + " to " + std::to_string(max) +
+                       ", got " + text;
             return {};
         },
         "");
@@ -46,7 +47,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
     std::string framesText, runsText, seedText, shotSceneText, dataDir, remoteConfig, screenshot;
     bool json = false, window = false, headless = false, autopilot = false;
 
-    CLI::App cli{"Brambleton: drive a vehicle along a zombie-filled road, crush zombies, collect coins.", "brambleton"};
+    CLI::App cli{"Brambleton: drive a vehicle along a zombie-filled road, crush zombies, collect coins.",
+                 "brambleton"};
     cli.set_help_flag("-h,--help", "Print this help and exit");
     cli.add_option("--frames", framesText,
                    "Most frames a run lasts (1/60 s of game time each; default 36000, ten minutes)")
@@ -57,17 +59,19 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
         ->type_name("N");
     cli.add_flag("--json", json, "End the output with each run's summary as one JSON object a line");
     CLI::Option* windowFlag = cli.add_flag("--window", window, "Show the game in a window");
-    CLI::Option* headlessFlag = cli.add_flag("--headless", headless, "Play without a window, the autopilot driving");
+    CLI::Option* headlessFlag =
+        cli.add_flag("--headless", headless, "Play without a window, the autopilot driving");
     windowFlag->excludes(headlessFlag);  // and the other way round
     cli.add_flag("--autopilot", autopilot, "Let the autopilot drive in the window too");
     cli.add_option("--screenshot", screenshot, "Write the window's last frame to FILE (PNG)")
-        ->check(CLI::Validator([](std::string& s) { return s.empty() ? std::string("expects a file") : std::string(); },
-                               ""))
+        ->check(CLI::Validator(
+            [](std::string& s) { return s.empty() ? std::string("expects a file") : std::string(); }, ""))
         ->excludes(headlessFlag)
         ->type_name("FILE");
-    cli.add_option("--screenshot-scene", shotSceneText,
-                   "With --screenshot: count the frames from the first load of scene N (0 loading, 1 and 2 the "
-                   "levels, 3 the garage) instead of the level of run --runs")
+    cli.add_option(
+           "--screenshot-scene", shotSceneText,
+           "With --screenshot: count the frames from the first load of scene N (0 loading, 1 and 2 the "
+           "levels, 3 the garage) instead of the level of run --runs")
         ->check(Whole(0, INT_MAX))
         ->needs("--screenshot")
         ->type_name("N");
@@ -77,14 +81,14 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
     cli.add_option("--data-dir", dataDir,
                    "Folder of the saved game and local logs (default $XDG_DATA_HOME/brambleton or "
                    "~/.local/share/brambleton; created if missing)")
-        ->check(CLI::Validator([](std::string& s) { return s.empty() ? std::string("expects a folder") : std::string(); },
-                               ""))
+        ->check(CLI::Validator(
+            [](std::string& s) { return s.empty() ? std::string("expects a folder") : std::string(); }, ""))
         ->type_name("DIR");
     cli.add_option("--remote-config", remoteConfig,
                    "JSON file of published remote-configuration values (re-read on SIGHUP); without it the "
                    "built-in defaults apply")
-        ->check(CLI::Validator([](std::string& s) { return s.empty() ? std::string("expects a file") : std::string(); },
-                               ""))
+        ->check(CLI::Validator(
+            [](std::string& s) { return s.empty() ? std::string("expects a file") : std::string(); }, ""))
         ->type_name("FILE");
 
     try {
@@ -105,7 +109,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
     if (!framesText.empty() && ParseDecimal(framesText, v)) result.options.frames = static_cast<int>(v);
     if (!runsText.empty() && ParseDecimal(runsText, v)) result.options.runs = static_cast<int>(v);
     if (!seedText.empty() && ParseDecimal(seedText, v)) result.options.seed = v;
-    if (!shotSceneText.empty() && ParseDecimal(shotSceneText, v)) result.options.screenshotScene = static_cast<int>(v);
+    if (!shotSceneText.empty() && ParseDecimal(shotSceneText, v))
+        result.options.screenshotScene = static_cast<int>(v);
     result.options.json = json;
     result.options.display = window ? Display::Window : headless ? Display::Headless : Display::Auto;
     result.options.autopilot = autopilot;

@@ -23,10 +23,14 @@ using Managers::EventManager;
 
 std::string_view ToString(Outcome outcome) {
     switch (outcome) {
-        case Outcome::OutOfGas: return "out_of_gas";
-        case Outcome::OutOfLife: return "out_of_life";
-        case Outcome::Success: return "success";
-        case Outcome::Unfinished: break;
+        case Outcome::OutOfGas:
+            return "out_of_gas";
+        case Outcome::OutOfLife:
+            return "out_of_life";
+        case Outcome::Success:
+            return "success";
+        case Outcome::Unfinished:
+            break;
     }
     return "unfinished";
 }
@@ -40,17 +44,25 @@ bool OutDead(const ZombieController& z) {
 
 std::string_view Readable(Outcome outcome) {
     switch (outcome) {
-        case Outcome::OutOfGas: return "out of gas";
-        case Outcome::OutOfLife: return "out of life";
-        case Outcome::Success: return "success";
-        case Outcome::Unfinished: break;
+        case Outcome::OutOfGas:
+            return "out of gas";
+        case Outcome::OutOfLife:
+            return "out of life";
+        case Outcome::Success:
+            return "success";
+        case Outcome::Unfinished:
+            break;
     }
     return "unfinished";
 }
 
-bool InFrame() { return engine::Runtime::Current().currentStage() != engine::Stage::Count; }
+bool InFrame() {
+    return engine::Runtime::Current().currentStage() != engine::Stage::Count;
+}
 
-int Percent(double share) { return static_cast<int>(share * 100.0 + 0.5); }
+int Percent(double share) {
+    return static_cast<int>(share * 100.0 + 0.5);
+}
 
 }  // namespace
 
@@ -58,8 +70,8 @@ std::string SummaryLine(int run, const RunSummary& s) {
     return fmt::format(
         "run {}: level {}, {}, route {}%, {} kills, {} damage taken, {:.1f} gas left, {} coins, {} frames "
         "({:.2f} s of game time), {:.3f} s wall time",
-        run, s.level, Readable(s.outcome), Percent(s.route), s.kills, s.damage, s.gasLeft, s.coins, s.frames, s.gameSeconds,
-        s.wallSeconds);
+        run, s.level, Readable(s.outcome), Percent(s.route), s.kills, s.damage, s.gasLeft, s.coins, s.frames,
+        s.gameSeconds, s.wallSeconds);
 }
 
 std::string SummaryJson(const RunSummary& s) {
@@ -79,7 +91,9 @@ std::string SummaryJson(const RunSummary& s) {
     return j.dump();
 }
 
-Timeline::~Timeline() { Unsubscribe(); }
+Timeline::~Timeline() {
+    Unsubscribe();
+}
 
 void Timeline::Line(std::string_view text) {
     const int frame = engine::Time::frameCount() - startFrame_;
@@ -119,14 +133,15 @@ void Timeline::Begin(int buildIndex) {
         const bool tutorialGas = gauge && gauge->isTutorial;
         const bool tutorialHealth = health_ && health_->isTutorial;
         gas = tutorialGas ? stats->GetMaximumStat(StatType::Gas) : stats->GetStat(StatType::Gas);
-        healthPoints = tutorialHealth ? stats->GetMaximumStat(StatType::Health) : stats->GetStat(StatType::Health);
+        healthPoints =
+            tutorialHealth ? stats->GetMaximumStat(StatType::Health) : stats->GetStat(StatType::Health);
         shield = tutorialHealth ? stats->GetMaximumStat(StatType::Shield) : stats->GetStat(StatType::Shield);
         topSpeed = stats->GetStat(StatType::TopSpeed);
         acceleration = stats->GetStat(StatType::Acceleration);
     }
     totalGas_ = gas_ = static_cast<float>(gas);
-    Line(fmt::format("level {} starts: gas {}, health {}, shield {}, top speed {}, acceleration {}", buildIndex,
-                     gas, healthPoints, shield, topSpeed, acceleration));
+    Line(fmt::format("level {} starts: gas {}, health {}, shield {}, top speed {}, acceleration {}",
+                     buildIndex, gas, healthPoints, shield, topSpeed, acceleration));
 }
 
 void Timeline::ListenToHits() {
@@ -159,7 +174,9 @@ void Timeline::OnHeartDecrease() {
     Line(fmt::format("a heart is spent: {} left", std::max(UI::HeartManager::StoredHearts() - 1, 0)));
 }
 
-void Timeline::OnCloseMoveTutorial() { Line("the move tutorial closes"); }
+void Timeline::OnCloseMoveTutorial() {
+    Line("the move tutorial closes");
+}
 
 void Timeline::OnLevelStart() {
     if (!ended_) Line("start tapped");
@@ -232,8 +249,12 @@ void Timeline::OnSpendGas(float gas) {
     }
 }
 
-void Timeline::OnOutOfGas() { End(Outcome::OutOfGas, "out of gas"); }
-void Timeline::OnOutOfLife() { End(Outcome::OutOfLife, "out of life"); }
+void Timeline::OnOutOfGas() {
+    End(Outcome::OutOfGas, "out of gas");
+}
+void Timeline::OnOutOfLife() {
+    End(Outcome::OutOfLife, "out of life");
+}
 
 void Timeline::OnLevelEnd(bool isSuccess) {
     if (isSuccess) {
@@ -244,20 +265,24 @@ void Timeline::OnLevelEnd(bool isSuccess) {
     }
 }
 
-void Timeline::OnSetDestinationProjector(engine::SplineProjector* projector) { destinationProjector_ = projector; }
+void Timeline::OnSetDestinationProjector(engine::SplineProjector* projector) {
+    destinationProjector_ = projector;
+}
 
 void Timeline::OnSetPlayerProjector(engine::SplineProjector* projector) {
     playerProjector_ = projector;
     // In percent points and single precision, as the route counter measures it.
     if (const engine::SplineProjector* d = destinationProjector_.get())
-        totalRoute_ = static_cast<float>(d->percent() * 100.0) - static_cast<float>(projector->percent() * 100.0);
+        totalRoute_ =
+            static_cast<float>(d->percent() * 100.0) - static_cast<float>(projector->percent() * 100.0);
 }
 
 void Timeline::UpdateRoute() {
     const engine::SplineProjector* p = playerProjector_.get();
     const engine::SplineProjector* d = destinationProjector_.get();
     if (!p || !d || totalRoute_ <= 0.0f) return;
-    const float remaining = static_cast<float>(d->percent() * 100.0) - static_cast<float>(p->percent() * 100.0);
+    const float remaining =
+        static_cast<float>(d->percent() * 100.0) - static_cast<float>(p->percent() * 100.0);
     const float ratio = std::min(remaining / totalRoute_, 1.0f);
     route_ = std::clamp(1.0 - static_cast<double>(ratio), 0.0, 1.0);
 }
@@ -287,7 +312,8 @@ void Timeline::End(Outcome outcome, std::string_view why) {
     outcome_ = outcome;
     endFrame_ = engine::Time::frameCount() - startFrame_;
     endTime_ = engine::Time::time() - startTime_;
-    Line(fmt::format("run ends: {} (route {}%, {} kills, {:.1f} gas left)", why, Percent(route_), kills_, gas_));
+    Line(fmt::format("run ends: {} (route {}%, {} kills, {:.1f} gas left)", why, Percent(route_), kills_,
+                     gas_));
 }
 
 void Timeline::Stop(std::string_view why) {

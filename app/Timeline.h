@@ -36,8 +36,8 @@ struct RunSummary {
     int frames = 0;        // frames of the level played
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
-    int level = 0;  // build index of the level played
-    int coins = 0;  // the wallet after the run's reward
+    int level = 0;           // build index of the level played
+    int coins = 0;           // the wallet after the run's reward
     int turretKills = 0;     // of the kills, those by the turrets' shots
     int coinsCollected = 0;  // coins that reached the vehicle
 };

@@ -65,7 +65,8 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         audio.Update();
         // Screenshot frames count from the load of the level being played (or of the scene asked for), not
         // from the loading scene's.
-        if (engine::Scene* active = engine::SceneManager::GetActiveScene(); active && Counted(active->buildIndex())) {
+        if (engine::Scene* active = engine::SceneManager::GetActiveScene();
+            active && Counted(active->buildIndex())) {
             if (engine::SceneManager::sceneLoadCount() != levelLoad) {
                 levelLoad = engine::SceneManager::sceneLoadCount();
                 ++levelsLoaded;

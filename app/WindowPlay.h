@@ -11,7 +11,8 @@ namespace app {
 struct Options;
 
 /// Returns the program's exit status. With options.screenshot set it renders offscreen, the autopilot
-/// drives, and frame options.frames of the level of run options.runs (counted from its load) is written as a PNG.
+/// drives, and frame options.frames of the level of run options.runs (counted from its load) is written as a
+/// PNG.
 int PlayInWindow(const Options& options, std::ostream& out, const GameStart& start);
 
 /// Whether a run without --window/--headless gets a window: only when a display is there.

@@ -40,9 +40,9 @@ constexpr Vector3 kBackWallSize{30, 10, 0.4f};
 constexpr Vector3 kBackWallPosition{0, 5, 12};
 constexpr Vector3 kDisplaySpotPosition{0, 0.1f, 0};  // where the vehicle on show stands
 const Vector3 kDisplayHeading = Vector3{-1, 0, -1}.normalized();
-constexpr Vector3 kCameraStart{0, 14, -26};          // high and far, as the scene opens
-constexpr Vector3 kCameraView{0, 4.5f, -11};         // the garage view
-constexpr Vector3 kCameraAim{0, 1, 0};               // above the display spot
+constexpr Vector3 kCameraStart{0, 14, -26};   // high and far, as the scene opens
+constexpr Vector3 kCameraView{0, 4.5f, -11};  // the garage view
+constexpr Vector3 kCameraAim{0, 1, 0};        // above the display spot
 constexpr float kCameraBlendSeconds = 1.5f;
 constexpr float kCameraFieldOfView = 50.0f;
 const Color kFloorColor{0.32f, 0.33f, 0.36f, 1};
@@ -78,8 +78,11 @@ const Color kReturnColor{0.2f, 0.7f, 0.3f, 1};
 const std::vector<std::string> kUpgradeIcons{"icon_engine", "icon_durability", "icon_shield", "icon_gastank",
                                              "icon_weapon"};
 // Drawn where the icon art is missing: one colour per upgrade, by UpgradeType value.
-const Color kUpgradeIconColors[] = {{0.9f, 0.45f, 0.2f, 1}, {0.55f, 0.55f, 0.6f, 1}, {0.3f, 0.6f, 0.95f, 1},
-                                    {0.95f, 0.75f, 0.2f, 1}, {0.85f, 0.25f, 0.3f, 1}};
+const Color kUpgradeIconColors[] = {{0.9f, 0.45f, 0.2f, 1},
+                                    {0.55f, 0.55f, 0.6f, 1},
+                                    {0.3f, 0.6f, 0.95f, 1},
+                                    {0.95f, 0.75f, 0.2f, 1},
+                                    {0.85f, 0.25f, 0.3f, 1}};
 constexpr const char* kStatIcons[] = {"icon_health",       "icon_shield",   "icon_gas",
                                       "icon_acceleration", "icon_topspeed", "icon_handling"};
 

@@ -43,22 +43,22 @@ constexpr float kGroundMargin = 150.0f;      // drivable ground past the road on
 constexpr float kGroundCell = 40.0f;         // the ground is a grid of cells this size (one plane, no steps)
 constexpr float kWallHeight = 4.0f;          // the barrier around the ground's edge
 constexpr float kWallThickness = 2.0f;
-constexpr float kFallLimit = -30.0f;         // a body that still falls this far below the ground stops
-constexpr int kRibbonRows = 401;             // cross-sections of the road and ground meshes
-constexpr double kStartFraction = 0.01;      // the vehicle's start on the road
+constexpr float kFallLimit = -30.0f;     // a body that still falls this far below the ground stops
+constexpr int kRibbonRows = 401;         // cross-sections of the road and ground meshes
+constexpr double kStartFraction = 0.01;  // the vehicle's start on the road
 constexpr double kDestinationFraction = 0.985;
-constexpr float kDestinationHeight = 6.0f;   // size of the finish gate
+constexpr float kDestinationHeight = 6.0f;  // size of the finish gate
 constexpr float kDestinationWidth = 14.0f;
 constexpr float kGatePostSize = 0.8f;
-constexpr float kFinishLineDepth = 1.5f;     // the white line across the road under the gate
-constexpr float kSpawnPointHeight = 0.5f;      // Place puts a point this far above the ground
-constexpr float kCameraDistance = 13.0f;       // behind the vehicle
-constexpr float kCameraHeight = 8.0f;          // above it
-constexpr float kCameraLookAhead = 14.0f;      // aim point in front of it
-constexpr float kCameraHeadingRate = 3.0f;     // share per second by which the view turns after the vehicle
+constexpr float kFinishLineDepth = 1.5f;    // the white line across the road under the gate
+constexpr float kSpawnPointHeight = 0.5f;   // Place puts a point this far above the ground
+constexpr float kCameraDistance = 13.0f;    // behind the vehicle
+constexpr float kCameraHeight = 8.0f;       // above it
+constexpr float kCameraLookAhead = 14.0f;   // aim point in front of it
+constexpr float kCameraHeadingRate = 3.0f;  // share per second by which the view turns after the vehicle
 constexpr float kCameraFieldOfView = 60.0f;
 constexpr float kCameraFarClip = 400.0f;
-constexpr float kNavVoxel = 0.35f;             // nav-mesh resolution, world units
+constexpr float kNavVoxel = 0.35f;  // nav-mesh resolution, world units
 constexpr float kNavAgentRadius = 0.4f;
 constexpr float kNavAgentHeight = 1.8f;
 const Color kRoadColor{0.25f, 0.25f, 0.27f, 1};
@@ -67,10 +67,12 @@ const Color kFinishColor{0.95f, 0.95f, 0.95f, 1};
 const Color kWallColor{0.55f, 0.52f, 0.48f, 1};
 const Color kSunColor{1.0f, 0.96f, 0.88f, 1};
 
-GameObject* Drawn(const char* name, std::shared_ptr<engine::Mesh> mesh, Color color, engine::Transform* parent = nullptr) {
+GameObject* Drawn(const char* name, std::shared_ptr<engine::Mesh> mesh, Color color,
+                  engine::Transform* parent = nullptr) {
     auto* go = GameObject::Create(name, parent);
     go->AddComponent<engine::MeshFilter>()->mesh = mesh;
-    go->AddComponent<engine::MeshRenderer>()->sharedMaterial = std::make_shared<engine::Material>(name, color);
+    go->AddComponent<engine::MeshRenderer>()->sharedMaterial =
+        std::make_shared<engine::Material>(name, color);
     return go;
 }
 
@@ -87,15 +89,20 @@ engine::Bounds RoadBounds(const engine::SplineComputer& road) {
 void Ground(const engine::SplineComputer& road, Color groundColor) {
     const engine::Bounds b = RoadBounds(road);
     const float width = b.size().x + 2.0f * kGroundMargin, depth = b.size().z + 2.0f * kGroundMargin;
-    const auto cells = [](float length) { return std::max(1, static_cast<int>(std::ceil(length / kGroundCell))); };
-    GameObject* ground = Drawn("Ground", engine::Mesh::Plane(width, depth, cells(width), cells(depth)), groundColor);
+    const auto cells = [](float length) {
+        return std::max(1, static_cast<int>(std::ceil(length / kGroundCell)));
+    };
+    GameObject* ground =
+        Drawn("Ground", engine::Mesh::Plane(width, depth, cells(width), cells(depth)), groundColor);
     ground->layer = Layers::kGround;
     ground->transform()->set_position({b.center.x, 0.0f, b.center.z});
-    ground->AddComponent<engine::MeshCollider>()->set_sharedMesh(ground->GetComponent<engine::MeshFilter>()->mesh);
+    ground->AddComponent<engine::MeshCollider>()->set_sharedMesh(
+        ground->GetComponent<engine::MeshFilter>()->mesh);
 
     Drawn("Road", RibbonMesh(road, kRoadHalfWidth, kRoadHeight, kRibbonRows), kRoadColor);
     auto* walkable = GameObject::Create("Walkable");
-    walkable->AddComponent<engine::MeshFilter>()->mesh = RibbonMesh(road, kWalkableHalfWidth, 0.0f, kRibbonRows);
+    walkable->AddComponent<engine::MeshFilter>()->mesh =
+        RibbonMesh(road, kWalkableHalfWidth, 0.0f, kRibbonRows);
     walkable->AddComponent<engine::NavMeshSource>();
 
     auto wall = [&](const char* name, Vector3 centre, Vector3 size) {
@@ -123,12 +130,16 @@ GameObject* Gate(engine::SplineComputer* road) {
     projector->spline = road;
     gate->AddComponent<Destination>();
     const auto gold = [&](const char* name, Vector3 at, Vector3 size) {
-        Drawn(name, engine::Mesh::Box(size), kGateColor, gate->transform())->transform()->set_localPosition(at);
+        Drawn(name, engine::Mesh::Box(size), kGateColor, gate->transform())
+            ->transform()
+            ->set_localPosition(at);
     };
     const float side = kDestinationWidth * 0.5f;
     gold("Beam", {0, kDestinationHeight, 0}, {kDestinationWidth + kGatePostSize, 0.6f, 0.6f});
-    gold("PostLeft", {-side, kDestinationHeight * 0.5f, 0}, {kGatePostSize, kDestinationHeight, kGatePostSize});
-    gold("PostRight", {side, kDestinationHeight * 0.5f, 0}, {kGatePostSize, kDestinationHeight, kGatePostSize});
+    gold("PostLeft", {-side, kDestinationHeight * 0.5f, 0},
+         {kGatePostSize, kDestinationHeight, kGatePostSize});
+    gold("PostRight", {side, kDestinationHeight * 0.5f, 0},
+         {kGatePostSize, kDestinationHeight, kGatePostSize});
     Drawn("FinishLine", engine::Mesh::Box({kRoadHalfWidth * 2.0f, 0.01f, kFinishLineDepth}), kFinishColor,
           gate->transform())
         ->transform()
@@ -148,7 +159,8 @@ void SpawnPoints(const LevelTuning& level, engine::SplineComputer* road, engine:
         auto* go = GameObject::Create("SpawnPoint" + std::to_string(n++), parentObject->transform());
         // As Place leaves a point: half a unit above the ground, turned to a random heading.
         const Vector3 p = ground + Vector3::up() * kSpawnPointHeight;
-        go->transform()->SetPositionAndRotation(p, engine::Quaternion::Euler(0, 360.0f * yaw.NextFloatInclusive(), 0));
+        go->transform()->SetPositionAndRotation(
+            p, engine::Quaternion::Euler(0, 360.0f * yaw.NextFloatInclusive(), 0));
         auto* point = go->AddComponent<ZombieSpawnPoint>();
         point->SetAttributes(vehicle, road);
         point->spawnPosition = p;

@@ -22,9 +22,9 @@ LevelTuning Tuning() {
                                kRoadRun * s};
     };
     t.roadControlPoints = 61;  // about 45 units apart
-    t.spawns = SpawnLayout{/*minPerGroup=*/2,  /*maxPerGroup=*/8,   /*startGap=*/50.0f,
-                           /*endGap=*/30.0f,   /*spawnGap=*/11.0f,  /*minSide=*/0.5f,
-                           /*maxSide=*/14.0f,  /*groundHeight=*/0.0f, /*seed=*/21};
+    t.spawns = SpawnLayout{/*minPerGroup=*/2, /*maxPerGroup=*/8,     /*startGap=*/50.0f,
+                           /*endGap=*/30.0f,  /*spawnGap=*/11.0f,    /*minSide=*/0.5f,
+                           /*maxSide=*/14.0f, /*groundHeight=*/0.0f, /*seed=*/21};
     t.spawnYawSeed = 22;
     t.chasingDistance = 100;
     t.damageGiven = {3, 4};
@@ -35,6 +35,8 @@ LevelTuning Tuning() {
 
 }  // namespace
 
-void BuildLevelTwo(engine::Scene&) { BuildLevel(Tuning()); }
+void BuildLevelTwo(engine::Scene&) {
+    BuildLevel(Tuning());
+}
 
 }  // namespace content

@@ -1,9 +1,9 @@
 #include "content/LoadingScene.h"
 
 #include "content/Audio.h"
-#include "content/UiBuild.h"
 #include "content/PlayerStats.h"
 #include "content/RunOverlays.h"
+#include "content/UiBuild.h"
 #include "content/ZombieTemplates.h"
 #include "core/GameManager.h"
 #include "core/startup/LoadingManager.h"
@@ -56,7 +56,9 @@ void BuildLoadingScene(engine::Scene&) {
     RectTransform* icon = ui::Centered("Icon", logo->transform(), kLogoIconSize, {0, kLogoIconRise});
     ui::AddImage(icon, kLogoIcon, "logo");
     icon->transform()->set_localScale(engine::Vector3::zero());
-    auto* letter = ui::Centered("Letter", icon->transform(), kLogoIconSize, {0, 0})->gameObject()->AddComponent<engine::Text>();
+    auto* letter = ui::Centered("Letter", icon->transform(), kLogoIconSize, {0, 0})
+                       ->gameObject()
+                       ->AddComponent<engine::Text>();
     letter->text = "B";
     letter->fontSize = kIconLetterFont;
     letter->alignment = engine::TextAnchor::MiddleCenter;
@@ -75,8 +77,9 @@ void BuildLoadingScene(engine::Scene&) {
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->set_fillAmount(0.0f);
 
-    auto* label =
-        ui::Centered("LoadingText", root, kLabelSize, kLabelPosition)->gameObject()->AddComponent<engine::Text>();
+    auto* label = ui::Centered("LoadingText", root, kLabelSize, kLabelPosition)
+                      ->gameObject()
+                      ->AddComponent<engine::Text>();
     label->fontSize = kLabelFont;
     label->alignment = engine::TextAnchor::MiddleCenter;
 

@@ -122,7 +122,7 @@ engine::Button* CloseButton(Transform* parent) {
 }
 
 engine::Text* TextAt(const char* name, Transform* parent, Vector2 position, Vector2 size, const char* text,
-                    int font) {
+                     int font) {
     return AddText(Rect(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, size, position), text, font);
 }
 
@@ -360,7 +360,7 @@ StartupServices BuildStartupServices() {
     AddImage(notice, kNoticeColor);
     TextAt("Title", notice->transform(), {0, 170}, {1000, 70}, "PRIVACY", kTitleFont);
     TextAt("Text", notice->transform(), {0, 60}, {1000, 120},
-          "By playing you accept our privacy policy (also under Settings).", kLabelFont);
+           "By playing you accept our privacy policy (also under Settings).", kLabelFont);
     RectTransform* link =
         Rect("PrivacyPolicy", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -40});
     AddCaptionedButton(link, kBackdropColor, "PRIVACY POLICY", kSmallFont);

@@ -76,7 +76,7 @@ bool FrameRateAskedFor();
 UI::FPSDisplay* BuildFpsReadout(engine::Transform* hud, bool show);
 
 struct AdPlaceholders {
-    AdController* adBreak = nullptr;       // a full-screen overlay; breaks only from build index 5
+    AdController* adBreak = nullptr;      // a full-screen overlay; breaks only from build index 5
     AdForCoinPanel* coinOffer = nullptr;  // closed, and nothing opens it
 };
 /// The ad-break overlay (drawn over everything built so far) and the coins-for-an-ad popup.

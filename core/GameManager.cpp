@@ -8,7 +8,9 @@ namespace Managers {
 
 namespace {
 
-void ResetHub() { EventManager::Instance()->NextLevelReset(); }
+void ResetHub() {
+    EventManager::Instance()->NextLevelReset();
+}
 
 void ReturnZombies() {
     // With no pool registered there is no zombie to return.
@@ -22,7 +24,9 @@ int ActiveIndex() {
 
 }  // namespace
 
-void GameManager::Start() { _sceneCount = engine::SceneManager::sceneCountInBuildSettings(); }
+void GameManager::Start() {
+    _sceneCount = engine::SceneManager::sceneCountInBuildSettings();
+}
 
 void GameManager::ReloadLevel() {
     ResetHub();

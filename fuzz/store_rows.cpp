@@ -29,9 +29,15 @@ constexpr ValueType kTypes[] = {ValueType::Int, ValueType::Float, ValueType::Boo
 // Binds a value of a kind the input picks: NULL, an integer, a real, a text (often a type name) or a blob.
 void BindAny(FuzzedDataProvider& in, sqlite3_stmt* stmt, int index) {
     switch (in.ConsumeIntegralInRange<int>(0, 5)) {
-        case 0: sqlite3_bind_null(stmt, index); break;
-        case 1: sqlite3_bind_int64(stmt, index, in.ConsumeIntegral<std::int64_t>()); break;
-        case 2: sqlite3_bind_double(stmt, index, in.ConsumeFloatingPoint<double>()); break;
+        case 0:
+            sqlite3_bind_null(stmt, index);
+            break;
+        case 1:
+            sqlite3_bind_int64(stmt, index, in.ConsumeIntegral<std::int64_t>());
+            break;
+        case 2:
+            sqlite3_bind_double(stmt, index, in.ConsumeFloatingPoint<double>());
+            break;
         case 3: {
             const char* name = engine::detail::ValueTypeName(kTypes[in.ConsumeIntegralInRange<int>(0, 4)]);
             sqlite3_bind_text(stmt, index, name, -1, SQLITE_TRANSIENT);
@@ -59,15 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK);
-    Check(sqlite3_exec(db, "CREATE TABLE entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value); PRAGMA user_version=1",
-                       nullptr, nullptr, nullptr) == SQLITE_OK);
+    Check(sqlite3_exec(
+              db,
+              "CREATE TABLE entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value); PRAGMA user_version=1",
+              nullptr, nullptr, nullptr) == SQLITE_OK);
     std::vector<std::string> keys;
     sqlite3_stmt* insert = nullptr;
     Check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO entries VALUES(?1, ?2, ?3)", -1, &insert, nullptr) ==
           SQLITE_OK);
     for (int rows = in.ConsumeIntegralInRange<int>(0, 8); rows > 0; --rows) {
         keys.push_back(in.ConsumeRandomLengthString(32));
-        sqlite3_bind_text(insert, 1, keys.back().data(), static_cast<int>(keys.back().size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 1, keys.back().data(), static_cast<int>(keys.back().size()),
+                          SQLITE_TRANSIENT);
         BindAny(in, insert, 2);
         BindAny(in, insert, 3);
         (void)sqlite3_step(insert);  // a NULL type is refused by the table, as it should be

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include <boost/signals2/signal.hpp>
 #include <sigc++/sigc++.h>
+#include <boost/signals2/signal.hpp>
 
 #include "bench/support/AllocCounter.h"
 
@@ -43,10 +43,18 @@ void Signals2Emit(benchmark::State& state, int handlers) {
     benchmark::DoNotOptimize(sinks.front().spent);
 }
 
-void BM_SigcEmit1Handler(benchmark::State& state) { SigcEmit(state, 1); }
-void BM_SigcEmit8Handlers(benchmark::State& state) { SigcEmit(state, 8); }
-void BM_Signals2Emit1Handler(benchmark::State& state) { Signals2Emit(state, 1); }
-void BM_Signals2Emit8Handlers(benchmark::State& state) { Signals2Emit(state, 8); }
+void BM_SigcEmit1Handler(benchmark::State& state) {
+    SigcEmit(state, 1);
+}
+void BM_SigcEmit8Handlers(benchmark::State& state) {
+    SigcEmit(state, 8);
+}
+void BM_Signals2Emit1Handler(benchmark::State& state) {
+    Signals2Emit(state, 1);
+}
+void BM_Signals2Emit8Handlers(benchmark::State& state) {
+    Signals2Emit(state, 8);
+}
 
 }  // namespace
 

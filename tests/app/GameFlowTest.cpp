@@ -65,7 +65,8 @@ protected:
     }
     static void SetEveryStat(int level) {
         for (const char* stat : kStats) engine::SaveStore::Save(std::string("Stat") + stat, level);
-        for (const char* upgrade : kUpgrades) engine::SaveStore::Save(std::string("UpgradeProgress") + upgrade, level);
+        for (const char* upgrade : kUpgrades)
+            engine::SaveStore::Save(std::string("UpgradeProgress") + upgrade, level);
     }
     static int Coins() { return ResourceManager::Instance()->GetCurrentCoin(); }
 
@@ -105,7 +106,8 @@ TEST_F(GameFlowTest, ANewPlayerLosesLevelOneIsPaidAndBuysAnUpgradeInTheGarage) {
     const std::string timeline = out.str();
     EXPECT_NE(timeline.find("to the garage"), std::string::npos) << timeline;
     EXPECT_NE(timeline.find("scene Garage (3)"), std::string::npos) << timeline;
-    EXPECT_NE(timeline.find("bought Engine level 1 for 30 coins, " + std::to_string(lost->coins - 30) + " coins left"),
+    EXPECT_NE(timeline.find("bought Engine level 1 for 30 coins, " + std::to_string(lost->coins - 30) +
+                            " coins left"),
               std::string::npos)
         << timeline;
 }

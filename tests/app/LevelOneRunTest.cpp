@@ -34,7 +34,8 @@ std::vector<Line> Parse(const std::string& out) {
     std::vector<Line> lines;
     std::istringstream in(out);
     for (std::string l; std::getline(in, l);)
-        if (std::smatch m; std::regex_match(l, m, line)) lines.push_back({std::stoi(m[1]), std::stod(m[2]), m[3]});
+        if (std::smatch m; std::regex_match(l, m, line))
+            lines.push_back({std::stoi(m[1]), std::stod(m[2]), m[3]});
     return lines;
 }
 
@@ -55,7 +56,9 @@ protected:
             engine::SaveStore::Save(std::string("Stat") + stat, level);
         starting = content::StartWithoutLoadingScene();
     }
-    static Torvik::ArcadeVehicleController* Car() { return engine::FindObjectOfType<Torvik::ArcadeVehicleController>(); }
+    static Torvik::ArcadeVehicleController* Car() {
+        return engine::FindObjectOfType<Torvik::ArcadeVehicleController>();
+    }
 
     engine::Task<> starting;
     std::ostringstream out;
@@ -72,7 +75,8 @@ TEST_F(LevelOneRunTest, AMaxedVehicleHoldsTheRoadAtTopSpeedTakesStrikesAndArrive
         auto* goal = engine::FindObjectOfType<Destination>();
         auto* road = engine::FindObjectOfType<engine::SplineComputer>();
         if (!car || !goal || !road || !car->rb || halfway) return;
-        const double here = road->Project(car->rb->position()), end = road->Project(goal->transform()->position());
+        const double here = road->Project(car->rb->position()),
+                     end = road->Project(goal->transform()->position());
         if (here >= end * 0.5) {
             halfway = true;
             return;

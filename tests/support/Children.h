@@ -11,7 +11,8 @@ namespace testing_support {
 /// GameObject.
 template <class T>
 T* AddChild(engine::GameObject* parent, int index, const char* name) {
-    while (parent->transform()->childCount() < index) engine::GameObject::Create("Filler", parent->transform());
+    while (parent->transform()->childCount() < index)
+        engine::GameObject::Create("Filler", parent->transform());
     auto* child = engine::GameObject::Create(name, parent->transform());
     if constexpr (std::is_same_v<T, engine::GameObject>)
         return child;

@@ -21,7 +21,9 @@ TEST_F(MeshContactTest, ABallDrivenFastOverAFlatMeshNeverLeavesIt) {
                          Case{"short cells, sliding", 400, false}}) {
         SCOPED_TRACE(c.name);
         engine::Runtime::Reset();
-        At("road", {0, 0, 0})->AddComponent<MeshCollider>()->set_sharedMesh(Mesh::Plane(12.0f, 2000.0f, 4, c.rows));
+        At("road", {0, 0, 0})
+            ->AddComponent<MeshCollider>()
+            ->set_sharedMesh(Mesh::Plane(12.0f, 2000.0f, 4, c.rows));
         Rigidbody* ball = Body(Sphere({0, 1.0f, -950.0f}, 1.0f), 100.0f);
         if (!c.spinning) ball->set_constraints(RigidbodyConstraints::FreezeRotation);
         float highest = 0.0f, fastestUp = 0.0f;
