@@ -11,15 +11,11 @@
 using engine::Preferences;
 using engine::SaveStore;
 using storage_test::RawDb;
+using storage_test::ReadAll;
 using storage_test::StoreFixture;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void WriteAll(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -17,16 +17,12 @@ using engine::DateTime;
 using engine::Preferences;
 using engine::SaveStore;
 using storage_test::RawDb;
+using storage_test::ReadAll;
 using storage_test::RunWithoutPrivileges;
 using storage_test::StoreFixture;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class HostileStoreTest : public StoreFixture {};
 
