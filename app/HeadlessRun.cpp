@@ -115,6 +115,7 @@ std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames, bool last) {
     reloadDue_ = false;
     for (int waited = 0; !timeline.begun(); ++waited) {
         if (waited == kMaxLoadingFrames || engine::Application::isQuitting() || !Step()) {
+            stopped_ = waited < kMaxLoadingFrames;
             rt.RemoveHook(hook);
             return std::nullopt;
         }
@@ -174,6 +175,7 @@ int PlayHeadless(const Options& options, std::ostream& out, const GameStart& sta
         HeadlessRun run(out, step);
         for (int i = 1; i <= options.runs; ++i) {
             std::optional<RunSummary> summary = run.PlayRun(options.frames, i == options.runs);
+            if (!summary && run.stopped()) break;  // the window closed, or its screenshot was taken
             if (!summary) {
                 std::string why = "no level loaded";
                 if (starting.IsFaulted()) {

@@ -50,6 +50,9 @@ public:
     std::optional<RunSummary> PlayRun(int maxFrames, bool last = false);
 
     Autopilot& autopilot() { return autopilot_; }
+    /// True when the last run ended before its level loaded because play was stopped (the application
+    /// quit, or the frame step said stop), not because the level never came.
+    bool stopped() const { return stopped_; }
 
 private:
     bool Step();
@@ -66,6 +69,7 @@ private:
     int lastLevel_ = kAnyLevel;
     int levelLoads_ = -1;  // the scene load of the last run's level
     bool reloadDue_ = false;
+    bool stopped_ = false;
     Autopilot autopilot_;
     FlowPilot flow_;
 };

@@ -23,7 +23,6 @@ using ui::AddText;
 namespace {
 
 // ---- Tuning of the HUD layout, in one place (pixels of a 1920 x 1080 canvas) ----
-constexpr Vector2 kScreen{1920, 1080};
 constexpr Vector2 kGaugeSize{420, 56};      // gas gauge, top left
 constexpr Vector2 kGaugePosition{40, -40};
 constexpr Vector2 kRouteSize{640, 40};      // route counter, top centre
@@ -58,10 +57,7 @@ RectTransform* Bar(const char* name, Transform* parent, Vector2 size, Color colo
 
 Hud BuildHud(bool tutorialLevel) {
     Hud hud;
-    hud.canvas = GameObject::Create("HUD");
-    hud.canvas->layer = 5;
-    hud.canvas->AddComponent<RectTransform>()->sizeDelta = kScreen;
-    hud.canvas->AddComponent<engine::Canvas>()->pixelSize = kScreen;
+    hud.canvas = ui::ScreenCanvas("HUD", 0);
     Transform* root = hud.canvas->transform();
 
     // Gas gauge: 0 icon, 1 bar (its label at child 2), 2 caption, 3 low-gas warning.

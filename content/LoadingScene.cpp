@@ -24,7 +24,6 @@ using engine::Vector2;
 namespace {
 
 // ---- Tuning of the loading screen, in one place (pixels of a 1920 x 1080 canvas) ----
-constexpr Vector2 kScreen{1920, 1080};
 constexpr Vector2 kLogoSize{560, 560};  // centred, a little above the middle
 constexpr Vector2 kLogoPosition{0, 120};
 constexpr Vector2 kBarSize{900, 36};  // below the logo
@@ -45,12 +44,9 @@ const Color kBarFill{0.3f, 0.85f, 0.35f, 1};
 }  // namespace
 
 void BuildLoadingScene(engine::Scene&) {
-    GameObject* canvas = GameObject::Create("LoadingCanvas");
-    canvas->layer = 5;
-    canvas->AddComponent<RectTransform>()->sizeDelta = kScreen;
-    canvas->AddComponent<engine::Canvas>()->pixelSize = kScreen;
+    GameObject* canvas = ui::ScreenCanvas("LoadingCanvas", 0);
     engine::Transform* root = canvas->transform();
-    ui::AddImage(ui::Centered("Background", root, kScreen, {0, 0}), kBackground);
+    ui::AddImage(ui::Centered("Background", root, ui::kScreen, {0, 0}), kBackground);
     // The logo: the icon pops in a second after launch, the name under it stays put.
     RectTransform* logo = ui::Centered("Logo", root, kLogoSize, kLogoPosition);
     RectTransform* icon = ui::Centered("Icon", logo->transform(), kLogoIconSize, {0, kLogoIconRise});
