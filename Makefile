@@ -6,7 +6,7 @@ WERROR ?= OFF
 CMAKE_FLAGS ?=
 PLAY_ARGS ?=
 
-.PHONY: all deps configure build play test bench asan tsan fuzz format clean
+.PHONY: all deps configure build play test bench asan tsan fuzz format format-check clean
 
 all: build
 
@@ -70,6 +70,10 @@ fuzz: deps
 
 format:
 	git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+# Fails, naming the files and lines, when a tracked source is not as `make format` leaves it.
+format-check: deps
+	git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) build-asan build-tsan build-fuzz
