@@ -1,8 +1,10 @@
 #include "platform/core/Jobs.h"
 
 #include <array>
+#include <mutex>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -38,8 +40,21 @@ std::size_t ClassOf(std::size_t bytes, std::size_t& classBytes) {
     return kClasses;
 }
 
+// Small blocks are cut from chunks that are never handed back to the heap: a block may outlive the thread
+// that cut it (given back on another thread), and a size used for the first time costs no heap while the
+// current chunk lasts.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+std::mutex g_chunksMutex;
+std::vector<void*>& Chunks() {  // kept reachable for leak checkers
+    static auto* chunks = new std::vector<void*>();
+    return *chunks;
+}
+
 struct Blocks {
     std::array<FreeBlock*, kClasses> free{};
+    unsigned char* cut = nullptr;  // the unused rest of the current chunk
+    std::size_t left = 0;
     ~Blocks();
 };
 
@@ -48,9 +63,26 @@ thread_local bool t_blocksGone = false;
 thread_local Blocks t_blocks;
 
 Blocks::~Blocks() {
-    for (FreeBlock*& head : free)
-        while (head) ::operator delete(std::exchange(head, head->next));
+    // Small blocks live in the chunks; only large ones are heap blocks of their own.
+    for (std::size_t c = kSmallClasses; c < kClasses; ++c)
+        while (free[c]) ::operator delete(std::exchange(free[c], free[c]->next));
     t_blocksGone = true;
+}
+
+void* CutSmall(Blocks& b, std::size_t bytes) {
+    if (b.left < bytes) {
+        void* chunk = ::operator new(kChunkBytes);
+        {
+            std::lock_guard lock(g_chunksMutex);
+            Chunks().push_back(chunk);
+        }
+        b.cut = static_cast<unsigned char*>(chunk);
+        b.left = kChunkBytes;
+    }
+    void* block = b.cut;
+    b.cut += bytes;
+    b.left -= bytes;
+    return block;
 }
 
 }  // namespace
@@ -60,6 +92,12 @@ void* TakeBlock(std::size_t bytes) {
     const std::size_t c = ClassOf(bytes, classBytes);
     if (c < kClasses && !t_blocksGone) {
         if (FreeBlock*& head = t_blocks.free[c]) return std::exchange(head, head->next);
+        if (c < kSmallClasses) return CutSmall(t_blocks, classBytes);
+    } else if (c < kSmallClasses) {
+        std::lock_guard lock(g_chunksMutex);  // a thread past its end: a chunk block of its own, kept
+        void* block = ::operator new(classBytes);
+        Chunks().push_back(block);
+        return block;
     }
     return ::operator new(classBytes);
 }
@@ -73,6 +111,7 @@ void GiveBlock(void* block, std::size_t bytes) noexcept {
         head = ::new (block) FreeBlock{head};
         return;
     }
+    if (c < kSmallClasses) return;  // part of a chunk, which stays
     ::operator delete(block);
 }
 

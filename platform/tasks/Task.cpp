@@ -69,6 +69,8 @@ public:
         float length = 0.0f;    // seconds
         std::function<bool()> predicate;
         bool finished = false;
+        static void* operator new(std::size_t bytes) { return TakeBlock(bytes); }
+        static void operator delete(void* wait, std::size_t bytes) noexcept { GiveBlock(wait, bytes); }
     };
     struct YieldEntry {
         TaskCompletionSource<void> tcs;
