@@ -1,7 +1,7 @@
 #include "platform/tasks/Task.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -39,6 +39,7 @@ public:
         while (head_) head_->self_.destroy();
         yields_.clear();
         waits_.clear();
+        spare_.clear();
     }
 
     static TaskRunner& Current() { return Runtime::Current().Get<TaskRunner>(); }
@@ -68,6 +69,8 @@ public:
         float length = 0.0f;    // seconds
         std::function<bool()> predicate;
         bool finished = false;
+        static void* operator new(std::size_t bytes) { return TakeBlock(bytes); }
+        static void operator delete(void* wait, std::size_t bytes) noexcept { GiveBlock(wait, bytes); }
     };
     struct YieldEntry {
         TaskCompletionSource<void> tcs;
@@ -84,26 +87,45 @@ public:
     Task<> AddWait(Wait w) {
         w.frame = rt_.clock.frameCount;
         Task<> t = w.tcs.GetTask();
-        waits_.push_back(std::move(w));
+        std::unique_ptr<Wait> slot;
+        if (spare_.empty()) {
+            slot = std::make_unique<Wait>(std::move(w));
+        } else {
+            slot = std::move(spare_.back());
+            spare_.pop_back();
+            *slot = std::move(w);
+        }
+        waits_.push_back(std::move(slot));
         return t;
     }
 
 private:
     void Pass() {
         // Yields asked for while this pass runs go to the next one.
-        std::vector<YieldEntry> yields;
-        yields.swap(yields_);
-        for (auto& y : yields) {
+        yieldsRun_.swap(yields_);
+        for (auto& y : yieldsRun_) {
             if (y.token.IsCancellationRequested())
                 y.tcs.TrySetCanceled();
             else
                 y.tcs.TrySetResult();
         }
-        // Waits created during this pass are first looked at in the next one. A deque keeps references
-        // stable while continuations append to it.
+        yieldsRun_.clear();  // keeps its capacity for the next pass
+        // Waits created during this pass are first looked at in the next one. Each wait has a place of its
+        // own, so a reference to it stays good while continuations append to the list.
         const std::size_t count = waits_.size();
-        for (std::size_t i = 0; i < count; ++i) Step(waits_[i]);
-        std::erase_if(waits_, [](const Wait& w) { return w.finished; });
+        for (std::size_t i = 0; i < count; ++i) Step(*waits_[i]);
+        // Finished waits go back to the spares, keeping the order of the rest.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < waits_.size(); ++i) {
+            if (waits_[i]->finished) {
+                waits_[i]->token = {};  // its completion source already went in Finish
+                spare_.push_back(std::move(waits_[i]));
+            } else {
+                if (kept != i) waits_[kept] = std::move(waits_[i]);
+                ++kept;
+            }
+        }
+        waits_.resize(kept);
     }
 
     void Step(Wait& w) {
@@ -145,8 +167,9 @@ private:
 
     Runtime& rt_;
     PromiseBase* head_ = nullptr;
-    std::vector<YieldEntry> yields_;
-    std::deque<Wait> waits_;
+    std::vector<YieldEntry> yields_, yieldsRun_;
+    std::vector<std::unique_ptr<Wait>> waits_;
+    std::vector<std::unique_ptr<Wait>> spare_;  // finished waits, reused by the next ones
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -176,7 +199,7 @@ std::coroutine_handle<> TaskStateBase::ResumeWaiters() {
     // One at a time: a resumed waiter may end another waiter's frame, which then leaves the list.
     while (!waiters.empty()) {
         Waiter w = waiters.front();
-        waiters.erase(waiters.begin());
+        waiters.erase(0);
         if (w.task && w.task->OwnerGone()) {
             w.handle.destroy();
             continue;
@@ -193,8 +216,11 @@ void TaskStateBase::CompleteAndResume(std::shared_ptr<TaskStateBase> st) {
 }
 
 void TaskStateBase::RemoveWaiter(std::coroutine_handle<> h) {
-    auto it = std::find_if(waiters.begin(), waiters.end(), [&](const Waiter& w) { return w.handle == h; });
-    if (it != waiters.end()) waiters.erase(it);
+    for (std::size_t i = 0; i < waiters.size(); ++i)
+        if (waiters[i].handle == h) {
+            waiters.erase(i);
+            return;
+        }
 }
 
 void TaskStateBase::Abandon() {

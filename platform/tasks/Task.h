@@ -22,6 +22,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Jobs.h"
 #include "platform/core/Object.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/detail/TaskState.h"
@@ -76,8 +77,12 @@ struct IsTask<Task<T>> : std::true_type {};
 template <class T>
 class TaskPromiseCommon : public PromiseBase {
 public:
+    // Frames come and go every frame (a countdown awaiting the next frame): recycled blocks.
+    static void* operator new(std::size_t bytes) { return TakeBlock(bytes); }
+    static void operator delete(void* frame, std::size_t bytes) noexcept { GiveBlock(frame, bytes); }
+
     Task<T> get_return_object() {
-        auto st = std::make_shared<TaskState<T>>();
+        auto st = std::allocate_shared<TaskState<T>>(BlockAllocator<TaskState<T>>{});
         typed_ = st.get();
         Attach(std::coroutine_handle<TaskPromise<T>>::from_promise(static_cast<TaskPromise<T>&>(*this)), st);
         return Task<T>(std::move(st));
@@ -125,7 +130,8 @@ public:
 template <class T = void>
 class TaskCompletionSource {
 public:
-    TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+    TaskCompletionSource()
+        : state_(std::allocate_shared<detail::TaskState<T>>(detail::BlockAllocator<detail::TaskState<T>>{})) {}
     Task<T> GetTask() const { return Task<T>(state_); }
 
     template <class U = T>

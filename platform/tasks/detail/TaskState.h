@@ -34,7 +34,43 @@ struct TaskStateBase {
         std::coroutine_handle<> handle;
         PromiseBase* task;  // set for task frames: destroyed rather than resumed once they cannot go on
     };
-    std::vector<Waiter> waiters;
+    /// Awaiters in await order. Nearly every task has one, so the first few are kept inline.
+    class WaiterList {
+    public:
+        bool empty() const { return size() == 0; }
+        std::size_t size() const { return spilled_ ? spill_.size() : count_; }
+        Waiter& operator[](std::size_t i) { return spilled_ ? spill_[i] : fixed_[i]; }
+        Waiter& front() { return (*this)[0]; }
+        Waiter& back() { return (*this)[size() - 1]; }
+        void push_back(const Waiter& w) {
+            if (!spilled_ && count_ < kFixed) {
+                fixed_[count_++] = w;
+                return;
+            }
+            if (!spilled_) {
+                spill_.assign(fixed_, fixed_ + count_);
+                spilled_ = true;
+            }
+            spill_.push_back(w);
+        }
+        void pop_back() { erase(size() - 1); }
+        void erase(std::size_t i) {
+            if (spilled_) {
+                spill_.erase(spill_.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
+            for (std::size_t k = i + 1; k < count_; ++k) fixed_[k - 1] = fixed_[k];
+            --count_;
+        }
+
+    private:
+        static constexpr std::size_t kFixed = 2;
+        Waiter fixed_[kFixed]{};
+        std::size_t count_ = 0;
+        bool spilled_ = false;       // more than kFixed were waiting at once: spill_ holds them all
+        std::vector<Waiter> spill_;
+    };
+    WaiterList waiters;
 
     TaskStateBase() = default;
     TaskStateBase(const TaskStateBase&) = delete;
