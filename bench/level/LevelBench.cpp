@@ -163,8 +163,9 @@ int WakeAhead(int count) {
     if (!road || !parent || !car) return 0;
     const double here = road->Project(car->transform()->position());
     const double perUnit = 1.0 / road->CalculateLength();
-    constexpr int kAcross = 10;          // zombies side by side
-    constexpr float kSpacing = 2.5f;     // world units between neighbours, both ways
+    // Wide and shallow, so that even the last row of a thousand stands within the chasing distance (90).
+    constexpr int kAcross = 40;          // zombies side by side, 78 units across the walkable ribbon
+    constexpr float kSpacing = 2.0f;     // world units between neighbours, both ways
     constexpr float kFirstRow = 20.0f;   // world units ahead of the vehicle
     int woken = 0;
     for (; woken < count; ++woken) {
