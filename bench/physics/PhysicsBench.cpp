@@ -231,7 +231,7 @@ struct RawLevel {
         world.removeCollisionObject(&road);
     }
 
-    void Step() {
+    [[gnu::noinline]] void Step() {
         const Hooks hooks;
         phase = -phase + 0.01f;
         for (int i = 0; i < kZombies; ++i) {
@@ -244,33 +244,51 @@ struct RawLevel {
     }
 };
 
-// Our step, with a raw step after each one (off the clock) so that `vs_raw` is one run's ratio.
 void BM_PhysicsStep1000(benchmark::State& state) {
     Level level;
-    RawLevel raw;
     float phase = 0;
-    std::chrono::steady_clock::duration ours{}, bare{};
     bench::AllocScope scope;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
         phase = -phase + 0.01f;  // every zombie shuffles back and forth, as nav agents move them
         for (int i = 0; i < kZombies; ++i)
             level.zombies[static_cast<std::size_t>(i)]->set_position(ZombieSpot(i) +
                                                                      Vector3{phase, 0, phase});
         Physics::Simulate(0.02f);
-        const auto t1 = std::chrono::steady_clock::now();
-        state.PauseTiming();
-        raw.Step();
-        bare += std::chrono::steady_clock::now() - t1;
-        ours += t1 - t0;
-        state.ResumeTiming();
     }
     scope.Report(state);
-    const double n = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
-    state.counters["raw_us"] = std::chrono::duration<double, std::micro>(bare).count() / n;
-    state.counters["vs_raw"] = bare.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(bare.count()) : 0.0;
 }
 BENCHMARK(BM_PhysicsStep1000);
+
+// Both steps in one run, in alternating blocks, so that `vs_raw` (ours over raw Bullet) is one run's figure
+// and a busy machine slows both alike. The time per iteration covers one block of each.
+void BM_PhysicsStep1000VsRaw(benchmark::State& state) {
+    constexpr int kBlock = 8;
+    Level level;
+    RawLevel raw;
+    float phase = 0;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{}, bare{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int k = 0; k < kBlock; ++k) {
+            phase = -phase + 0.01f;
+            for (int i = 0; i < kZombies; ++i)
+                level.zombies[static_cast<std::size_t>(i)]->set_position(ZombieSpot(i) +
+                                                                         Vector3{phase, 0, phase});
+            Physics::Simulate(0.02f);
+        }
+        const auto t1 = Clock::now();
+        for (int k = 0; k < kBlock; ++k) raw.Step();
+        bare += Clock::now() - t1;
+        ours += t1 - t0;
+    }
+    const double steps = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1)) * kBlock;
+    state.counters["ours_us"] = std::chrono::duration<double, std::micro>(ours).count() / steps;
+    state.counters["raw_us"] = std::chrono::duration<double, std::micro>(bare).count() / steps;
+    state.counters["vs_raw"] =
+        bare.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(bare.count()) : 0.0;
+}
+BENCHMARK(BM_PhysicsStep1000VsRaw);
 
 void BM_RawBulletStep1000(benchmark::State& state) {
     RawLevel raw;
