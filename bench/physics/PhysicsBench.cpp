@@ -1,5 +1,6 @@
 // A road with 1,000 zombie-sized capsules: the vehicle's crush check, turret targeting, a zombie's blocking
-// test, and one physics step, beside the same step on Bullet directly.
+// test, and one physics step, beside the same step on Bullet directly (alone, and in one run with ours for
+// the ratio).
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
@@ -231,6 +232,7 @@ struct RawLevel {
         world.removeCollisionObject(&road);
     }
 
+    // Out of line so that a profile shows the raw step on its own.
     [[gnu::noinline]] void Step() {
         const Hooks hooks;
         phase = -phase + 0.01f;
