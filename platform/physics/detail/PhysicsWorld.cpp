@@ -535,8 +535,10 @@ void PhysicsWorld::PushPose(ColliderSlot& cs) {
     } else {
         if (turned) KeepSpan(cs, tr.getBasis());
         // The same sums as updateSingleAabb for a static object: origin - extent, widened by the threshold.
-        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-        world_->getBroadphase()->setAabb(cs.live->getBroadphaseHandle(), tr.getOrigin() + cs.spanMin - threshold,
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        world_->getBroadphase()->setAabb(cs.live->getBroadphaseHandle(),
+                                         tr.getOrigin() + cs.spanMin - threshold,
                                          tr.getOrigin() + cs.spanMax + threshold, world_->getDispatcher());
     }
     t->hasChanged = false;
@@ -544,7 +546,8 @@ void PhysicsWorld::PushPose(ColliderSlot& cs) {
 
 void PhysicsWorld::KeepSpan(ColliderSlot& cs, const btMatrix3x3& basis) {
     const int type = cs.shape->getShapeType();
-    cs.spanByOffset = type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE;
+    cs.spanByOffset =
+        type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE;
     if (cs.spanByOffset) cs.shape->getAabb(btTransform(basis), cs.spanMin, cs.spanMax);
 }
 

@@ -31,8 +31,8 @@ struct alignas(64) ColliderSlot {
     bool hasMaterial = false;  // listed in PhysicsWorld::materialSlots_
     Vector3 center{};          // local offset of the shape, scaled
     Vector3 scale{1, 1, 1};
-    Quaternion rotation{};     // of the pose last pushed to the static object
-    Vector3 rotatedCenter{};   // rotation * center, kept while the rotation holds
+    Quaternion rotation{};    // of the pose last pushed to the static object
+    Vector3 rotatedCenter{};  // rotation * center, kept while the rotation holds
     btVector3 spanMin{0, 0, 0}, spanMax{0, 0, 0};
 
     Collider* collider = nullptr;
@@ -153,7 +153,7 @@ private:
     std::vector<Ref<GameObject>> pending_, work_;
     std::vector<ColliderSlot*> rebuildScratch_;
     std::vector<BodySlot*> moved_;
-    std::vector<ColliderSlot*> materialSlots_;  // live colliders with a material, re-read before each step
+    std::vector<ColliderSlot*> materialSlots_;  // colliders with a material, re-read before each step
     std::uint64_t syncedChanges_ = ~0ull;
 
     // Mesh shapes shared by every collider of one mesh, freed with the last of them.

@@ -40,17 +40,20 @@ TEST_F(SyncTest, MovedStaticCollidersGetTheBoxBulletWouldGiveThem) {
              c->set_center({0, 0.9f, 0});
              return c;
          }},
-        {"capsule along x", [](GameObject* go) {
+        {"capsule along x",
+         [](GameObject* go) {
              auto* c = go->AddComponent<CapsuleCollider>();
              c->set_direction(0);
              return c;
          }},
-        {"capsule along z", [](GameObject* go) {
+        {"capsule along z",
+         [](GameObject* go) {
              auto* c = go->AddComponent<CapsuleCollider>();
              c->set_direction(2);
              return c;
          }},
-        {"box off centre", [](GameObject* go) {
+        {"box off centre",
+         [](GameObject* go) {
              auto* c = go->AddComponent<BoxCollider>();
              c->set_size({1, 2, 3});
              c->set_center({0.5f, 0, 0});
@@ -61,8 +64,11 @@ TEST_F(SyncTest, MovedStaticCollidersGetTheBoxBulletWouldGiveThem) {
         Vector3 position;
         Vector3 euler;
     };
-    const Move moves[] = {{{0.01f, 0, 0.01f}, {0, 35, 0}},  {{0, 0, 0}, {0, 35, 0}},     {{3, 1, -2}, {0, 35, 0}},
-                          {{3, 1, -2}, {10, 80, 5}},         {{-7.5f, 0.2f, 9}, {10, 80, 5}}};
+    const Move moves[] = {{{0.01f, 0, 0.01f}, {0, 35, 0}},
+                          {{0, 0, 0}, {0, 35, 0}},
+                          {{3, 1, -2}, {0, 35, 0}},
+                          {{3, 1, -2}, {10, 80, 5}},
+                          {{-7.5f, 0.2f, 9}, {10, 80, 5}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Runtime::Reset();
