@@ -74,8 +74,10 @@ private:
     static bool FollowsBody(const Collider* follower, const Collider* bodyShape) {
         const Rigidbody* rb = bodyShape->attachedRigidbody();
         if (!rb || follower->attachedRigidbody()) return false;
+        // Only the body's own object can answer, so the climb compares objects and looks the body up once.
+        const GameObject* owner = rb->gameObject();
         for (const Transform* t = follower->transform(); t; t = t->parent())
-            if (t->gameObject()->GetComponent<Rigidbody>() == rb) return true;
+            if (t->gameObject() == owner) return owner->GetComponent<Rigidbody>() == rb;
         return false;
     }
 
@@ -199,7 +201,9 @@ void PhysicsWorld::Unregister(Collider* c, bool destroying) {
     } else if (cs->live) {
         world_->removeCollisionObject(cs->live);
     }
-    cs->shape.reset();
+    cs->shape = nullptr;
+    cs->ownShape.reset();
+    TrackMaterial(*cs, false);
     ReleaseMesh(std::exchange(cs->mesh, nullptr));
     int idx = cs->index;
     if (!destroying) MarkDirty(c->gameObject());
@@ -309,9 +313,26 @@ PhysicsCounts PhysicsWorld::Counts() const {
     return c;
 }
 
+void PhysicsWorld::TrackMaterial(ColliderSlot& cs, bool track) {
+    if (cs.hasMaterial == track) return;
+    cs.hasMaterial = track;
+    if (track) {
+        materialSlots_.push_back(&cs);
+        return;
+    }
+    const auto it = std::find(materialSlots_.begin(), materialSlots_.end(), &cs);
+    *it = materialSlots_.back();
+    materialSlots_.pop_back();
+}
+
 void PhysicsWorld::BuildShape(ColliderSlot& cs, Vector3 scale) {
     Collider* c = cs.collider;
-    cs.shape.reset();
+    cs.shape = nullptr;
+    cs.ownShape.reset();
+    auto own = [&cs](std::unique_ptr<btCollisionShape> shape) {
+        cs.shape = shape.get();
+        cs.ownShape = std::move(shape);
+    };
     // Let go of the old mesh shape only after taking the new one: a rebuild of the same mesh keeps it.
     MeshEntry* previous = std::exchange(cs.mesh, nullptr);
     cs.scale = scale;
@@ -319,13 +340,13 @@ void PhysicsWorld::BuildShape(ColliderSlot& cs, Vector3 scale) {
     Vector3 a = Abs(scale);
     if (auto* s = dynamic_cast<SphereCollider*>(c)) {
         float r = std::max(std::fabs(s->radius()) * MaxAbs(scale), 1e-4f);
-        cs.shape = std::make_unique<btSphereShape>(r);
+        own(std::make_unique<btSphereShape>(r));
         cs.center = Vector3::Scale(s->center(), scale);
     } else if (auto* b = dynamic_cast<BoxCollider*>(c)) {
         Vector3 half = Vector3::Max(Vector3::Scale(Abs(b->size()), a) * 0.5f, Vector3{1e-4f, 1e-4f, 1e-4f});
         auto box = std::make_unique<btBoxShape>(ToBt(half));
         box->setMargin(std::min(0.04f, std::min({half.x, half.y, half.z}) * 0.5f));
-        cs.shape = std::move(box);
+        own(std::move(box));
         cs.center = Vector3::Scale(b->center(), scale);
     } else if (auto* k = dynamic_cast<CapsuleCollider*>(c)) {
         int axis = std::clamp(k->direction(), 0, 2);
@@ -334,18 +355,22 @@ void PhysicsWorld::BuildShape(ColliderSlot& cs, Vector3 scale) {
         float h = std::fabs(k->height()) * a[axis];
         float cylinder = std::max(h - 2.0f * r, 0.0f);
         if (axis == 0)
-            cs.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            own(std::make_unique<btCapsuleShapeX>(r, cylinder));
         else if (axis == 1)
-            cs.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            own(std::make_unique<btCapsuleShape>(r, cylinder));
         else
-            cs.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            own(std::make_unique<btCapsuleShapeZ>(r, cylinder));
         cs.center = Vector3::Scale(k->center(), scale);
     } else if (auto* m = dynamic_cast<MeshCollider*>(c)) {
         const auto& mesh = m->sharedMesh();
         if (mesh && mesh->triangleCount() > 0 && !mesh->vertices.empty()) {
             cs.mesh = MeshShape(mesh);
             ++cs.mesh->users;
-            cs.shape = std::make_unique<btScaledBvhTriangleMeshShape>(cs.mesh->shape.get(), ToBt(scale));
+            // Unscaled, the mesh's own shape serves as is: the scaling wrapper costs every contact query.
+            if (scale == Vector3{1, 1, 1})
+                cs.shape = cs.mesh->shape.get();
+            else
+                own(std::make_unique<btScaledBvhTriangleMeshShape>(cs.mesh->shape.get(), ToBt(scale)));
         }
     }
     ReleaseMesh(previous);
@@ -396,7 +421,7 @@ void PhysicsWorld::Rebuild(GameObject* go) {
                                  "': a triangle mesh cannot shape a moving body; make the body kinematic");
                     break;
                 }
-        btCollisionShape* shape = shapeSlot ? shapeSlot->shape.get() : &emptyShape_;
+        btCollisionShape* shape = shapeSlot ? shapeSlot->shape : &emptyShape_;
         const float mass = kinematic ? 0.0f : std::max(rb.mass_, 1e-6f);
         btVector3 inertia(0, 0, 0);
         if (!kinematic) {
@@ -444,10 +469,13 @@ void PhysicsWorld::Rebuild(GameObject* go) {
     }
 
     for (ColliderSlot* cs : slots) {
+        TrackMaterial(*cs, cs->collider->sharedMaterial() != nullptr);
         if (cs->body || !cs->shape) continue;
         auto obj = std::make_unique<btCollisionObject>();
-        obj->setCollisionShape(cs->shape.get());
-        obj->setWorldTransform(btTransform(ToBt(rot), ToBt(pos + rot * cs->center)));
+        obj->setCollisionShape(cs->shape);
+        cs->rotation = rot;
+        cs->rotatedCenter = rot * cs->center;
+        obj->setWorldTransform(btTransform(ToBt(rot), ToBt(pos + cs->rotatedCenter)));
         obj->setUserPointer(cs->collider);
         obj->setFriction(FrictionOf(cs->collider));
         obj->setRestitution(BouncinessOf(cs->collider));
@@ -458,6 +486,7 @@ void PhysicsWorld::Rebuild(GameObject* go) {
         obj->setCollisionFlags(flags);
         obj->setActivationState(ISLAND_SLEEPING);
         world_->addCollisionObject(obj.get(), kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
+        KeepSpan(*cs, obj->getWorldTransform().getBasis());
         cs->live = obj.get();
         cs->object = std::move(obj);
         cs->version = version;
@@ -489,9 +518,37 @@ void PhysicsWorld::PushPose(ColliderSlot& cs) {
         MarkDirty(cs.collider->gameObject());
         return;
     }
-    cs.live->setWorldTransform(pose.Offset(cs.center));
-    world_->updateSingleAabb(cs.live);
+    // Most moves keep the rotation (zombies shuffling): the basis stays and only the origin is new.
+    btTransform tr;
+    const bool turned = pose.rotation != cs.rotation;
+    if (turned) {
+        cs.rotation = pose.rotation;
+        cs.rotatedCenter = pose.rotation * cs.center;
+        tr.setRotation(ToBt(pose.rotation));
+    } else {
+        tr.setBasis(cs.live->getWorldTransform().getBasis());
+    }
+    tr.setOrigin(ToBt(cs.center == Vector3{} ? pose.position : pose.position + cs.rotatedCenter));
+    cs.live->setWorldTransform(tr);
+    if (!cs.spanByOffset) {
+        world_->updateSingleAabb(cs.live);
+    } else {
+        if (turned) KeepSpan(cs, tr.getBasis());
+        // The same sums as updateSingleAabb for a static object: origin - extent, widened by the threshold.
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        world_->getBroadphase()->setAabb(cs.live->getBroadphaseHandle(),
+                                         tr.getOrigin() + cs.spanMin - threshold,
+                                         tr.getOrigin() + cs.spanMax + threshold, world_->getDispatcher());
+    }
     t->hasChanged = false;
+}
+
+void PhysicsWorld::KeepSpan(ColliderSlot& cs, const btMatrix3x3& basis) {
+    const int type = cs.shape->getShapeType();
+    cs.spanByOffset =
+        type == SPHERE_SHAPE_PROXYTYPE || type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE;
+    if (cs.spanByOffset) cs.shape->getAabb(btTransform(basis), cs.spanMin, cs.spanMax);
 }
 
 void PhysicsWorld::PushPose(BodySlot& bs) {
@@ -620,8 +677,9 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::Simulate(float dt) {
     if (dt <= 0) return;
     Sync();
-    for (auto& cs : colliders_) {
-        if (!cs->live || !cs->collider->sharedMaterial()) continue;
+    // Materials are plain values that code may edit at any time: read them again before each step.
+    for (ColliderSlot* cs : materialSlots_) {
+        if (!cs->live) continue;
         cs->live->setFriction(FrictionOf(cs->collider));
         cs->live->setRestitution(BouncinessOf(cs->collider));
     }

@@ -18,19 +18,30 @@ namespace engine::detail {
 struct BodySlot;
 struct MeshEntry;
 
-struct ColliderSlot {
-    Collider* collider = nullptr;
-    Transform* transform = nullptr;             // the collider's, fixed for its life
-    int index = -1;                             // in PhysicsWorld::colliders_
-    std::unique_ptr<btCollisionShape> shape;    // null when the collider has no usable shape
-    MeshEntry* mesh = nullptr;                  // the cached mesh shape this collider's shape wraps
-    std::unique_ptr<btCollisionObject> object;  // own static object when it does not shape a body
-    btCollisionObject* live = nullptr;          // what is in the Bullet world for it (object or body)
-    BodySlot* body = nullptr;                   // set while it shapes a body
-    Vector3 center{};                           // local offset of the shape, scaled
-    Vector3 scale{1, 1, 1};
+// The fields a sync reads for every moved collider come first, in two cache lines of their own: a crowd of
+// them is synced every step.
+struct alignas(64) ColliderSlot {
+    Transform* transform = nullptr;     // the collider's, fixed for its life
+    btCollisionObject* live = nullptr;  // what is in the Bullet world for it (object or body)
+    BodySlot* body = nullptr;           // set while it shapes a body
     std::uint32_t version = 0;
-    std::uint32_t stamp = 0;  // query mark
+    // Spheres, capsules and boxes: Bullet's box around the shape at `rotation`, about the origin. A move
+    // that keeps the rotation offsets it instead of asking the shape again.
+    bool spanByOffset = false;
+    bool hasMaterial = false;  // listed in PhysicsWorld::materialSlots_
+    Vector3 center{};          // local offset of the shape, scaled
+    Vector3 scale{1, 1, 1};
+    Quaternion rotation{};    // of the pose last pushed to the static object
+    Vector3 rotatedCenter{};  // rotation * center, kept while the rotation holds
+    btVector3 spanMin{0, 0, 0}, spanMax{0, 0, 0};
+
+    Collider* collider = nullptr;
+    int index = -1;                              // in PhysicsWorld::colliders_
+    btCollisionShape* shape = nullptr;           // null when the collider has no usable shape
+    std::unique_ptr<btCollisionShape> ownShape;  // what `shape` points at, unless it is a mesh's own shape
+    MeshEntry* mesh = nullptr;                   // the cached mesh shape this collider's shape is or wraps
+    std::unique_ptr<btCollisionObject> object;   // own static object when it does not shape a body
+    std::uint32_t stamp = 0;                     // query mark
 };
 
 struct BodySlot {
@@ -118,7 +129,9 @@ private:
     void ProcessPending();
     void Rebuild(GameObject* go);
     void BuildShape(ColliderSlot& cs, Vector3 scale);
+    void TrackMaterial(ColliderSlot& cs, bool track);
     void PushPose(ColliderSlot& cs);
+    static void KeepSpan(ColliderSlot& cs, const btMatrix3x3& basis);
     void PushPose(BodySlot& bs);
     void PreStep(BodySlot& bs, float dt);
     void Hold(BodySlot& bs);
@@ -140,6 +153,7 @@ private:
     std::vector<Ref<GameObject>> pending_, work_;
     std::vector<ColliderSlot*> rebuildScratch_;
     std::vector<BodySlot*> moved_;
+    std::vector<ColliderSlot*> materialSlots_;  // colliders with a material, re-read before each step
     std::uint64_t syncedChanges_ = ~0ull;
 
     // Mesh shapes shared by every collider of one mesh, freed with the last of them.

@@ -220,6 +220,17 @@ TEST_F(RigidbodyTest, SharedMaterialFrictionTakesEffectAtTheNextStep) {
     ice->dynamicFriction = 1;  // the vehicle changes it every step; every user sees it
     Steps(50);
     for (auto* rb : boxes) EXPECT_NEAR(rb->velocity().z, 0.0f, 0.05f);
+
+    // A user of the material leaves; the one left still follows its edits.
+    Object::Destroy(boxes[1]->gameObject());
+    Frames(1);
+    ice->dynamicFriction = 0;
+    boxes[0]->set_velocity({0, 0, 5});
+    Steps(10);  // contact points made at rest keep their old friction until the slide replaces them
+    const float sliding = boxes[0]->velocity().z;
+    EXPECT_GT(sliding, 4.0f);
+    Steps(10);
+    EXPECT_NEAR(boxes[0]->velocity().z, sliding, 0.05f) << "no friction on ice again";
 }
 
 TEST_F(RigidbodyTest, BodiesOnInactiveObjectsStandStill) {
