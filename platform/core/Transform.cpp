@@ -15,10 +15,14 @@ std::uint64_t Transform::changeCount() { return g_transformChanges; }
 
 void Transform::MarkDirty() {
     ++g_transformChanges;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
     hasChanged = true;
     ++version_;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
 std::uint32_t Transform::version() const { return version_; }
@@ -58,36 +62,62 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
+// A write that leaves the local values as they were is no change: versions stay, nothing below is marked.
 void Transform::set_localPosition(Vector3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::set_localRotation(Quaternion q) {
-    localRotation_ = Quaternion::Normalize(q);
+    q = Quaternion::Normalize(q);
+    if (q == localRotation_) return;
+    localRotation_ = q;
     MarkDirty();
 }
 void Transform::set_localScale(Vector3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
 
+Vector3 Transform::LocalPositionFor(Vector3 worldPosition) const {
+    return parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quaternion Transform::LocalRotationFor(Quaternion unitWorldRotation) const {
+    return parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * unitWorldRotation)
+                   : unitWorldRotation;
+}
+
+// The world values are compared first while they are fresh: the way back to local values through the
+// parent need not land on the very same floats.
+bool Transform::WorldPositionIs(Vector3 p) const {
+    return !dirty_ && p == Vector3{world_.m[3][0], world_.m[3][1], world_.m[3][2]};
+}
+
 void Transform::set_position(Vector3 p) {
-    if (parent_)
-        localPosition_ = parent_->InverseTransformPoint(p);
-    else
-        localPosition_ = p;
-    MarkDirty();
+    if (WorldPositionIs(p)) return;
+    set_localPosition(LocalPositionFor(p));
 }
 
 void Transform::set_rotation(Quaternion q) {
     q = Quaternion::Normalize(q);
-    localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q) : q;
+    if (!dirty_ && q == worldRotation_) return;
+    const Quaternion local = LocalRotationFor(q);
+    if (local == localRotation_) return;
+    localRotation_ = local;
     MarkDirty();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    set_rotation(q);
-    set_position(p);
+    q = Quaternion::Normalize(q);
+    if (WorldPositionIs(p) && q == worldRotation_) return;
+    const Quaternion rotation = LocalRotationFor(q);
+    const Vector3 position = LocalPositionFor(p);
+    if (rotation == localRotation_ && position == localPosition_) return;
+    localRotation_ = rotation;
+    localPosition_ = position;
+    MarkDirty();
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
@@ -184,12 +214,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
+        parent_->gameObject()->TouchHierarchy();
     } else if (oldScene) {
         oldScene->RemoveRoot(go);
     }
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
+        go->TouchHierarchy();
         go->scene_ = nullptr;
     } else {
         Scene* s = oldScene ? oldScene : Runtime::Current().sceneForNewObjects();

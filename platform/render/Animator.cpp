@@ -54,12 +54,24 @@ void Animator::Rebind() {
     lookAtPosition_ = {};
 }
 
+const std::vector<Ref<Renderer>>& Animator::Renderers() const {
+    const std::uint32_t version = gameObject()->hierarchyVersion();
+    if (!cache_.valid || cache_.version != version) {
+        thread_local std::vector<Renderer*> scratch;
+        scratch.clear();
+        GetComponentsInChildren(scratch, true);
+        cache_.renderers.assign(scratch.begin(), scratch.end());
+        cache_.version = version;
+        cache_.valid = true;
+    }
+    return cache_.renderers;
+}
+
 bool Animator::hasVisibleRenderer() const {
-    thread_local std::vector<Renderer*> scratch;
-    scratch.clear();
-    GetComponentsInChildren(scratch);
-    for (Renderer* r : scratch)
-        if (r->isVisible()) return true;
+    // Only a live renderer is ever flagged visible (disabling or deactivating clears the flag), so the
+    // list may hold inactive ones and needs no refresh when objects below are switched on or off.
+    for (const Ref<Renderer>& ref : Renderers())
+        if (const Renderer* r = ref.get(); r && r->isVisible() && !r->destroyQueued()) return true;
     return false;
 }
 
