@@ -9,11 +9,11 @@ namespace content {
 using engine::ObstacleAvoidanceType;
 using State = ZombieController::State;
 
-ObstacleAvoidanceType ZombieAvoidance::QualityFor(State state, bool visible) {
+ObstacleAvoidanceType ZombieAvoidance::QualityFor(State state, bool moving, bool visible) {
     switch (state) {
         case State::Chasing:
         case State::Attacking: return ObstacleAvoidanceType::High;
-        case State::Wandering: return visible ? ObstacleAvoidanceType::High : ObstacleAvoidanceType::Low;
+        case State::Wandering: return moving || visible ? ObstacleAvoidanceType::High : ObstacleAvoidanceType::Low;
         case State::Dead: break;
     }
     return ObstacleAvoidanceType::Low;
@@ -49,7 +49,7 @@ void ZombieAvoidance::Apply() {
     const ZombieAnimation* animation = animation_.get();
     const engine::Animator* animator = animation ? animation->animator.get() : nullptr;
     const bool visible = animator && animator->hasVisibleRenderer();
-    agent->set_obstacleAvoidanceType(QualityFor(controller->GetCurrentState(), visible));
+    agent->set_obstacleAvoidanceType(QualityFor(controller->GetCurrentState(), controller->isMoving, visible));
 }
 
 }  // namespace content

@@ -14,8 +14,9 @@ namespace content {
 
 class ZombieAvoidance : public engine::Component {
 public:
-    /// High while chasing or striking, or while seen; Low for an unseen idle zombie and a dead one.
-    static engine::ObstacleAvoidanceType QualityFor(ZombieController::State state, bool visible);
+    /// High while chasing or striking, and for a wandering zombie on its way somewhere or seen; Low for an
+    /// unseen zombie standing idle and for a dead one.
+    static engine::ObstacleAvoidanceType QualityFor(ZombieController::State state, bool moving, bool visible);
 
     float checkInterval = 0.1f;  // seconds of game time between looks at the zombie's state
 
