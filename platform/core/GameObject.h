@@ -164,6 +164,7 @@ private:
     void MarkDirty();
     void MarkSubtreeDirty();
     void UpdateWorld() const;
+    void UpdateRotation() const;
     /// The local values that would put this transform at a world position or (unit) rotation under its parent.
     Vector3 LocalPositionFor(Vector3 worldPosition) const;
     Quaternion LocalRotationFor(Quaternion unitWorldRotation) const;
@@ -176,7 +177,8 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
 
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true;          // world_ is stale
+    mutable bool rotationDirty_ = true;  // worldRotation_ is stale
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_{};
     mutable std::uint32_t version_ = 0;

@@ -9,6 +9,19 @@ Transform* Component::transform() const { return gameObject_ ? gameObject_->tran
 
 namespace {
 std::uint64_t g_transformChanges = 0;
+
+/// a * b for two transforms (bottom rows 0 0 0 1): the full product without the terms that are zero,
+/// summed in the same order, so the values match it.
+Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 3; ++row) {
+            float s = a.m[0][row] * b.m[c][0] + a.m[1][row] * b.m[c][1] + a.m[2][row] * b.m[c][2];
+            if (c == 3) s += a.m[3][row];
+            r.m[c][row] = s;
+        }
+    return r;
+}
 }  // namespace
 
 std::uint64_t Transform::changeCount() { return g_transformChanges; }
@@ -22,6 +35,7 @@ void Transform::MarkSubtreeDirty() {
     hasChanged = true;
     ++version_;
     dirty_ = true;
+    rotationDirty_ = true;
     for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
@@ -29,16 +43,26 @@ std::uint32_t Transform::version() const { return version_; }
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
     if (parent_) {
         parent_->UpdateWorld();
-        world_ = parent_->world_ * local;
-        worldRotation_ = Quaternion::Normalize(parent_->worldRotation_ * localRotation_);
+        world_ = MultiplyAffine(parent_->world_, local);
     } else {
         world_ = local;
-        worldRotation_ = localRotation_;
     }
     dirty_ = false;
+}
+
+// Apart from the matrix: most transforms are only drawn, and drawing needs no world rotation.
+void Transform::UpdateRotation() const {
+    if (!rotationDirty_) return;
+    if (parent_) {
+        parent_->UpdateRotation();
+        worldRotation_ = Quaternion::Normalize(parent_->worldRotation_ * localRotation_);
+    } else {
+        worldRotation_ = localRotation_;
+    }
+    rotationDirty_ = false;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -52,7 +76,7 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    UpdateWorld();
+    UpdateRotation();
     return worldRotation_;
 }
 
@@ -102,7 +126,7 @@ void Transform::set_position(Vector3 p) {
 
 void Transform::set_rotation(Quaternion q) {
     q = Quaternion::Normalize(q);
-    if (!dirty_ && q == worldRotation_) return;
+    if (!rotationDirty_ && q == worldRotation_) return;
     const Quaternion local = LocalRotationFor(q);
     if (local == localRotation_) return;
     localRotation_ = local;
@@ -111,7 +135,7 @@ void Transform::set_rotation(Quaternion q) {
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     q = Quaternion::Normalize(q);
-    if (WorldPositionIs(p) && q == worldRotation_) return;
+    if (WorldPositionIs(p) && !rotationDirty_ && q == worldRotation_) return;
     const Quaternion rotation = LocalRotationFor(q);
     const Vector3 position = LocalPositionFor(p);
     if (rotation == localRotation_ && position == localPosition_) return;
@@ -229,7 +253,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         go->scene_ = s;
     }
     if (worldPositionStays) {
-        dirty_ = true;
+        dirty_ = rotationDirty_ = true;
         if (parent) {
             localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent->rotation()) * wr);
             Vector3 ps = parent->lossyScale();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -80,17 +81,18 @@ private:
     Goal ik_[static_cast<int>(AvatarIKGoal::Count)];
     float lookAtWeight_ = 0;
     Vector3 lookAtPosition_;
-    /// The renderers on this object and below (inactive ones too: they read as unseen), collected again
-    /// when the object's hierarchyVersion moves. Not carried over when the animator is cloned.
+    /// The renderers on this object and below (inactive ones too: they read as unseen) and the IK receivers
+    /// on it, collected again when the object's hierarchyVersion moves. Not carried over when cloned.
     struct RendererCache {
         std::vector<Ref<Renderer>> renderers;
+        std::vector<std::pair<Ref<Component>, IKReceiver*>> ikReceivers;  // on this object, in component order
         std::uint32_t version = 0;
         bool valid = false;
         RendererCache() = default;
         RendererCache(const RendererCache&) {}
         RendererCache& operator=(const RendererCache&) { return *this; }
     };
-    const std::vector<Ref<Renderer>>& Renderers() const;
+    const RendererCache& Cache() const;
 
     friend class RenderSystem;
     int evaluations_ = 0;
