@@ -43,12 +43,31 @@ std::uint32_t Transform::version() const { return version_; }
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-        parent_->UpdateWorld();
-        world_ = MultiplyAffine(parent_->world_, local);
+    if (parent_) parent_->UpdateWorld();
+    if (localRotation_ == Quaternion::identity()) {
+        // Most parts sit unturned under their parent: the local matrix is a scale and a shift, and of the
+        // product's rotation columns only one term each is not zero (the same values as the full product).
+        const Vector3 s = localScale_, t = localPosition_;
+        if (!parent_) {
+            world_ = Matrix4x4{};
+            world_.m[0][0] = s.x;
+            world_.m[1][1] = s.y;
+            world_.m[2][2] = s.z;
+            world_.m[3][0] = t.x, world_.m[3][1] = t.y, world_.m[3][2] = t.z;
+        } else {
+            const Matrix4x4& a = parent_->world_;
+            for (int row = 0; row < 3; ++row) {
+                world_.m[0][row] = a.m[0][row] * s.x;
+                world_.m[1][row] = a.m[1][row] * s.y;
+                world_.m[2][row] = a.m[2][row] * s.z;
+                world_.m[3][row] = a.m[0][row] * t.x + a.m[1][row] * t.y + a.m[2][row] * t.z + a.m[3][row];
+            }
+            world_.m[0][3] = world_.m[1][3] = world_.m[2][3] = 0.0f;
+            world_.m[3][3] = 1.0f;
+        }
     } else {
-        world_ = local;
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? MultiplyAffine(parent_->world_, local) : local;
     }
     dirty_ = false;
 }
