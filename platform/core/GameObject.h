@@ -255,11 +255,11 @@ private:
     void TouchHierarchy();
 
     Transform* transform_ = nullptr;
-    Scene* scene_ = nullptr;  // set on roots; children use their root's
+    std::uint32_t hierarchyVersion_ = 0;  // beside transform_: per-frame caches read both
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
+    Scene* scene_ = nullptr;  // set on roots; children use their root's
     std::int32_t registrySlot_ = -1;
-    std::uint32_t hierarchyVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
