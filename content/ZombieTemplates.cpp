@@ -5,6 +5,7 @@
 #include "content/Layers.h"
 #include "content/RagdollSkin.h"
 #include "content/Shapes.h"
+#include "content/ZombieAvoidance.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -146,6 +147,7 @@ GameObject* BuildZombieTemplate(ZombieKind kind, Transform* parent) {
     root->AddComponent<ZombieDistanceCheck>();
     root->AddComponent<ZombieAnimation>();
     root->AddComponent<ZombieHealth>();
+    root->AddComponent<ZombieAvoidance>();
     auto* hit = root->AddComponent<engine::CapsuleCollider>();
     hit->set_radius(kHitRadius);
     hit->set_height(kHitHeight);

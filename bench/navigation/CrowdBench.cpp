@@ -73,6 +73,32 @@ void BM_Crowd1000Chase(benchmark::State& state) {
 }
 BENCHMARK(BM_Crowd1000Chase)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 
+/// The same chase with every agent at one avoidance quality (the argument: None 0 ... High 4), so that
+/// what each step up costs shows beside the others.
+void BM_Crowd1000ChaseByAvoidance(benchmark::State& state) {
+    Runtime::Reset();
+    Runtime& rt = Runtime::Current();
+    NavMesh::AddNavMeshData(Field());
+    const auto quality = static_cast<ObstacleAvoidanceType>(state.range(0));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < kAgents; ++i) {
+        auto* go = GameObject::Create("Zombie");
+        go->transform()->set_position(StartOf(i));
+        auto* a = go->AddComponent<NavMeshAgent>();
+        a->set_obstacleAvoidanceType(quality);
+        a->SetDestination(TargetAt(0));
+        agents.push_back(a);
+    }
+    int frame = 0, next = 0;
+    for (auto _ : state) {
+        const Vector3 target = TargetAt(++frame);
+        for (int k = 0; k < kRetargetPerFrame; ++k, next = (next + 1) % kAgents) agents[next]->SetDestination(target);
+        rt.Frame(kDt);
+    }
+    Runtime::Reset();
+}
+BENCHMARK(BM_Crowd1000ChaseByAvoidance)->DenseRange(0, 4)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+
 void BM_RawDetourCrowd1000Chase(benchmark::State& state) {
     auto data = Field();
     dtNavMesh* mesh = dtAllocNavMesh();

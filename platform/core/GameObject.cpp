@@ -18,7 +18,14 @@ Object::Object() : life_(std::make_shared<detail::Life>(this)), id_(g_nextObject
 Object::~Object() { MarkDestroyed(); }
 
 void Object::Destroy(Object* obj, float delay) {
-    if (obj) Runtime::Current().QueueDestroy(obj, delay);
+    if (!obj) return;
+    Runtime::Current().QueueDestroy(obj, delay);
+    // The subtree changes shape at the frame's destruction; caches over it look again from now on.
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        if (const Transform* p = go->transform()->parent()) p->gameObject()->TouchHierarchy();
+    } else if (auto* c = dynamic_cast<Component*>(obj); c && c->gameObject()) {
+        c->gameObject()->TouchHierarchy();
+    }
 }
 
 void Object::DontDestroyOnLoad(Object* obj) {
@@ -74,6 +81,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     if (parent) {
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_);
+        parent->gameObject()->TouchHierarchy();
     } else {
         scene->AddRoot(raw);
         raw->scene_ = scene;
@@ -109,20 +117,18 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
+    TouchHierarchy();
     Runtime::Current().OnComponentAttached(raw);
     return raw;
 }
 
-bool GameObject::CollectInChildren(const std::function<bool(Component*)>& visit, bool includeInactive) const {
-    // Depth first, the object itself first; recursion keeps per-frame lookups free of allocations.
-    if (!includeInactive && !activeInHierarchy()) return true;
-    for (auto& c : components_) {
-        if (c->destroyQueued_) continue;
-        if (!visit(c.get())) return false;
+void GameObject::TouchHierarchy() {
+    for (GameObject* g = this;;) {
+        ++g->hierarchyVersion_;
+        const Transform* p = g->transform_->parent_;
+        if (!p) return;
+        g = p->gameObject();
     }
-    for (const Transform* child : transform_->children_)
-        if (!child->gameObject()->CollectInChildren(visit, includeInactive)) return false;
-    return true;
 }
 
 GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
@@ -170,6 +176,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
     for (auto& [ref, remap] : ctx.refs) remap(ref, &ctx);
 
     if (parent) root->transform_->SetParent(parent, false);
+    root->TouchHierarchy();  // the copies' components were placed without AttachComponent
     // Attach the copied components to the runtime (lists, awake) as a freshly built tree.
     std::function<void(GameObject*)> attach = [&](GameObject* go) {
         for (std::size_t i = 1; i < go->components_.size(); ++i) rt.OnComponentAttached(go->components_[i].get());

@@ -38,6 +38,8 @@ public:
     bool enabled() const { return enabled_; }
     void set_enabled(bool value);
     bool isActiveAndEnabled() const { return live_; }
+    /// True once Destroy was asked for it (it goes with the frame's deferred destruction).
+    bool destroyQueued() const { return destroyQueued_; }
 
     template <class T>
     T* GetComponent() const;
@@ -160,7 +162,14 @@ private:
     friend class GameObject;
     friend class Runtime;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void UpdateWorld() const;
+    void UpdateRotation() const;
+    /// The local values that would put this transform at a world position or (unit) rotation under its parent.
+    Vector3 LocalPositionFor(Vector3 worldPosition) const;
+    Quaternion LocalRotationFor(Quaternion unitWorldRotation) const;
+    /// True when the cached world pose is fresh and already stands at p.
+    bool WorldPositionIs(Vector3 p) const;
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -168,7 +177,8 @@ private:
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
 
-    mutable bool dirty_ = true;
+    mutable bool dirty_ = true;          // world_ is stale
+    mutable bool rotationDirty_ = true;  // worldRotation_ is stale
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_{};
     mutable std::uint32_t version_ = 0;
@@ -205,6 +215,11 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    /// Bumped when components are added to or destroyed on this object or any object below it, or when
+    /// children are added, removed or moved below it; caches over the subtree compare it to know when to
+    /// look again.
+    std::uint32_t hierarchyVersion() const { return hierarchyVersion_; }
+
     /// A copy of `original` with its whole tree (components, children, data); references inside the tree
     /// point at the copies. Awake/OnEnable run before the call returns when the copy is active.
     static GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
@@ -212,6 +227,7 @@ public:
                                    Transform* parent = nullptr);
 
 private:
+    friend class Object;
     friend class Runtime;
     friend class Transform;
     friend class Scene;
@@ -227,13 +243,22 @@ private:
             g = p->gameObject();
         }
     }
-    /// False when `visit` asked to stop.
-    bool CollectInChildren(const std::function<bool(Component*)>& visit, bool includeInactive) const;
+    /// False when `visit` asked to stop. Depth first, the object itself first.
+    template <class Visit>
+    bool CollectInChildren(Visit&& visit, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy()) return true;
+        return VisitTree(visit, includeInactive);
+    }
+    template <class Visit>
+    bool VisitTree(Visit& visit, bool includeInactive) const;
+    /// Bumps hierarchyVersion on this object and every ancestor.
+    void TouchHierarchy();
 
     Transform* transform_ = nullptr;
-    Scene* scene_ = nullptr;  // set on roots; children use their root's
+    std::uint32_t hierarchyVersion_ = 0;  // beside transform_: per-frame caches read both
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
+    Scene* scene_ = nullptr;  // set on roots; children use their root's
     std::int32_t registrySlot_ = -1;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -268,29 +293,42 @@ void GameObject::GetComponents(std::vector<T*>& out) const {
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyQueued_) out.push_back(t);
 }
 
+template <class Visit>
+bool GameObject::VisitTree(Visit& visit, bool includeInactive) const {
+    // The caller checked this object's activeInHierarchy; below it, activeSelf alone decides.
+    for (auto& c : components_) {
+        if (c->destroyQueued_) continue;
+        if (!visit(c.get())) return false;
+    }
+    for (const Transform* child : transform_->children_) {
+        const GameObject* go = child->gameObject();
+        if (!includeInactive && !go->activeSelf_) continue;
+        if (!go->VisitTree(visit, includeInactive)) return false;
+    }
+    return true;
+}
+
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     T* found = nullptr;
-    CollectInChildren(
-        [&](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) {
-                found = t;
-                return false;
-            }
-            return true;
-        },
-        includeInactive);
+    auto visit = [&](Component* c) {
+        if (auto* t = dynamic_cast<T*>(c)) {
+            found = t;
+            return false;
+        }
+        return true;
+    };
+    CollectInChildren(visit, includeInactive);
     return found;
 }
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    CollectInChildren(
-        [&](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
-            return true;
-        },
-        includeInactive);
+    auto visit = [&](Component* c) {
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return true;
+    };
+    CollectInChildren(visit, includeInactive);
 }
 
 template <class T>

@@ -9,32 +9,79 @@ Transform* Component::transform() const { return gameObject_ ? gameObject_->tran
 
 namespace {
 std::uint64_t g_transformChanges = 0;
+
+/// a * b for two transforms (bottom rows 0 0 0 1): the full product without the terms that are zero,
+/// summed in the same order, so the values match it.
+Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 3; ++row) {
+            float s = a.m[0][row] * b.m[c][0] + a.m[1][row] * b.m[c][1] + a.m[2][row] * b.m[c][2];
+            if (c == 3) s += a.m[3][row];
+            r.m[c][row] = s;
+        }
+    return r;
+}
 }  // namespace
 
 std::uint64_t Transform::changeCount() { return g_transformChanges; }
 
 void Transform::MarkDirty() {
     ++g_transformChanges;
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
     hasChanged = true;
     ++version_;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    rotationDirty_ = true;
+    for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
 std::uint32_t Transform::version() const { return version_; }
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-        parent_->UpdateWorld();
-        world_ = parent_->world_ * local;
-        worldRotation_ = Quaternion::Normalize(parent_->worldRotation_ * localRotation_);
+    if (parent_) parent_->UpdateWorld();
+    if (localRotation_ == Quaternion::identity()) {
+        // Most parts sit unturned under their parent: the local matrix is a scale and a shift, and of the
+        // product's rotation columns only one term each is not zero (the same values as the full product).
+        const Vector3 s = localScale_, t = localPosition_;
+        if (!parent_) {
+            world_ = Matrix4x4{};
+            world_.m[0][0] = s.x;
+            world_.m[1][1] = s.y;
+            world_.m[2][2] = s.z;
+            world_.m[3][0] = t.x, world_.m[3][1] = t.y, world_.m[3][2] = t.z;
+        } else {
+            const Matrix4x4& a = parent_->world_;
+            for (int row = 0; row < 3; ++row) {
+                world_.m[0][row] = a.m[0][row] * s.x;
+                world_.m[1][row] = a.m[1][row] * s.y;
+                world_.m[2][row] = a.m[2][row] * s.z;
+                world_.m[3][row] = a.m[0][row] * t.x + a.m[1][row] * t.y + a.m[2][row] * t.z + a.m[3][row];
+            }
+            world_.m[0][3] = world_.m[1][3] = world_.m[2][3] = 0.0f;
+            world_.m[3][3] = 1.0f;
+        }
     } else {
-        world_ = local;
-        worldRotation_ = localRotation_;
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? MultiplyAffine(parent_->world_, local) : local;
     }
     dirty_ = false;
+}
+
+// Apart from the matrix: most transforms are only drawn, and drawing needs no world rotation.
+void Transform::UpdateRotation() const {
+    if (!rotationDirty_) return;
+    if (parent_) {
+        parent_->UpdateRotation();
+        worldRotation_ = Quaternion::Normalize(parent_->worldRotation_ * localRotation_);
+    } else {
+        worldRotation_ = localRotation_;
+    }
+    rotationDirty_ = false;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -48,7 +95,7 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    UpdateWorld();
+    UpdateRotation();
     return worldRotation_;
 }
 
@@ -58,36 +105,62 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
+// A write that leaves the local values as they were is no change: versions stay, nothing below is marked.
 void Transform::set_localPosition(Vector3 p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     MarkDirty();
 }
 void Transform::set_localRotation(Quaternion q) {
-    localRotation_ = Quaternion::Normalize(q);
+    q = Quaternion::Normalize(q);
+    if (q == localRotation_) return;
+    localRotation_ = q;
     MarkDirty();
 }
 void Transform::set_localScale(Vector3 s) {
+    if (s == localScale_) return;
     localScale_ = s;
     MarkDirty();
 }
 
+Vector3 Transform::LocalPositionFor(Vector3 worldPosition) const {
+    return parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quaternion Transform::LocalRotationFor(Quaternion unitWorldRotation) const {
+    return parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * unitWorldRotation)
+                   : unitWorldRotation;
+}
+
+// The world values are compared first while they are fresh: the way back to local values through the
+// parent need not land on the very same floats.
+bool Transform::WorldPositionIs(Vector3 p) const {
+    return !dirty_ && p == Vector3{world_.m[3][0], world_.m[3][1], world_.m[3][2]};
+}
+
 void Transform::set_position(Vector3 p) {
-    if (parent_)
-        localPosition_ = parent_->InverseTransformPoint(p);
-    else
-        localPosition_ = p;
-    MarkDirty();
+    if (WorldPositionIs(p)) return;
+    set_localPosition(LocalPositionFor(p));
 }
 
 void Transform::set_rotation(Quaternion q) {
     q = Quaternion::Normalize(q);
-    localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * q) : q;
+    if (!rotationDirty_ && q == worldRotation_) return;
+    const Quaternion local = LocalRotationFor(q);
+    if (local == localRotation_) return;
+    localRotation_ = local;
     MarkDirty();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    set_rotation(q);
-    set_position(p);
+    q = Quaternion::Normalize(q);
+    if (WorldPositionIs(p) && !rotationDirty_ && q == worldRotation_) return;
+    const Quaternion rotation = LocalRotationFor(q);
+    const Vector3 position = LocalPositionFor(p);
+    if (rotation == localRotation_ && position == localPosition_) return;
+    localRotation_ = rotation;
+    localPosition_ = position;
+    MarkDirty();
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
@@ -184,12 +257,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) {
         auto& sib = parent_->children_;
         sib.erase(std::find(sib.begin(), sib.end(), this));
+        parent_->gameObject()->TouchHierarchy();
     } else if (oldScene) {
         oldScene->RemoveRoot(go);
     }
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(this);
+        go->TouchHierarchy();
         go->scene_ = nullptr;
     } else {
         Scene* s = oldScene ? oldScene : Runtime::Current().sceneForNewObjects();
@@ -197,7 +272,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         go->scene_ = s;
     }
     if (worldPositionStays) {
-        dirty_ = true;
+        dirty_ = rotationDirty_ = true;
         if (parent) {
             localRotation_ = Quaternion::Normalize(Quaternion::Inverse(parent->rotation()) * wr);
             Vector3 ps = parent->lossyScale();

@@ -17,9 +17,9 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       angularSpeed(other.angularSpeed),
       updatePosition(other.updatePosition),
       updateRotation(other.updateRotation),
-      obstacleAvoidanceType(other.obstacleAvoidanceType),
       speed_(other.speed_),
-      acceleration_(other.acceleration_) {}
+      acceleration_(other.acceleration_),
+      avoidance_(other.avoidance_) {}
 
 NavMeshAgent::~NavMeshAgent() {
     if (world_) world_->Unregister(this);
@@ -45,12 +45,20 @@ bool NavMeshAgent::Placed(const char* operation) const {
 }
 
 void NavMeshAgent::set_speed(float v) {
+    if (speed_ == v) return;
     speed_ = v;
     paramsDirty_ = true;
 }
 
 void NavMeshAgent::set_acceleration(float v) {
+    if (acceleration_ == v) return;
     acceleration_ = v;
+    paramsDirty_ = true;
+}
+
+void NavMeshAgent::set_obstacleAvoidanceType(ObstacleAvoidanceType v) {
+    if (avoidance_ == v) return;
+    avoidance_ = v;
     paramsDirty_ = true;
 }
 

@@ -20,14 +20,18 @@ public:
     NavMeshAgent(const NavMeshAgent& other);  // copies the settings, not the placement or path
     ~NavMeshAgent() override;
 
-    // ---- settings (radius, height and avoidance apply when the agent is next placed) ----
+    // ---- settings (radius and height apply when the agent is next placed) ----
     float radius = 0.5f;      // world units [Limit: <= 1]
     float height = 2.0f;      // world units
     float baseOffset = 0.0f;  // the object stands this high above the nav mesh
     float angularSpeed = 120.0f;  // degrees per second of turning towards the velocity
     bool updatePosition = true;
     bool updateRotation = true;
-    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::High;
+
+    /// How hard the agent looks for a way around its neighbours (None: it walks its path straight through
+    /// them). Costlier with each step up; a change reaches the crowd at its next step.
+    ObstacleAvoidanceType obstacleAvoidanceType() const { return avoidance_; }
+    void set_obstacleAvoidanceType(ObstacleAvoidanceType v);
 
     /// Maximum speed along the path, world units per second; 0 halts the agent and keeps its path.
     float speed() const { return speed_; }
@@ -67,6 +71,7 @@ private:
 
     float speed_ = 3.5f;
     float acceleration_ = 8.0f;
+    ObstacleAvoidanceType avoidance_ = ObstacleAvoidanceType::High;
     bool stopped_ = false;
 
     detail::NavigationWorld* world_ = nullptr;

@@ -31,10 +31,9 @@ bool Animator::IsTriggerSet(int id) const {
 
 void Animator::EvaluateIK() {
     if (!enabled() || !gameObject()->activeInHierarchy()) return;
-    for (auto& c : gameObject()->components()) {
-        auto* r = dynamic_cast<IKReceiver*>(c.get());
-        if (r && c->isActiveAndEnabled()) r->OnAnimatorIK(0);
-    }
+    for (const auto& [ref, receiver] : Cache().ikReceivers)
+        if (const Component* c = ref.get(); c && c->isActiveAndEnabled())
+            receiver->OnAnimatorIK(0);
 }
 
 }  // namespace engine
@@ -54,12 +53,27 @@ void Animator::Rebind() {
     lookAtPosition_ = {};
 }
 
+const Animator::RendererCache& Animator::Cache() const {
+    const std::uint32_t version = gameObject()->hierarchyVersion();
+    if (!cache_.valid || cache_.version != version) {
+        thread_local std::vector<Renderer*> scratch;
+        scratch.clear();
+        GetComponentsInChildren(scratch, true);
+        cache_.renderers.assign(scratch.begin(), scratch.end());
+        cache_.ikReceivers.clear();
+        for (auto& c : gameObject()->components())
+            if (auto* r = dynamic_cast<IKReceiver*>(c.get())) cache_.ikReceivers.emplace_back(c.get(), r);
+        cache_.version = version;
+        cache_.valid = true;
+    }
+    return cache_;
+}
+
 bool Animator::hasVisibleRenderer() const {
-    thread_local std::vector<Renderer*> scratch;
-    scratch.clear();
-    GetComponentsInChildren(scratch);
-    for (Renderer* r : scratch)
-        if (r->isVisible()) return true;
+    // Only a live renderer is ever flagged visible (disabling or deactivating clears the flag), so the
+    // list may hold inactive ones and needs no refresh when objects below are switched on or off.
+    for (const Ref<Renderer>& ref : Cache().renderers)
+        if (const Renderer* r = ref.get(); r && r->isVisible() && !r->destroyQueued()) return true;
     return false;
 }
 

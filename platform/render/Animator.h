@@ -2,9 +2,10 @@
 // The animation controller: parameters by hashed name and the inverse-kinematics pass.
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/render/Renderer.h"
@@ -80,9 +81,23 @@ private:
     Goal ik_[static_cast<int>(AvatarIKGoal::Count)];
     float lookAtWeight_ = 0;
     Vector3 lookAtPosition_;
+    /// The renderers on this object and below (inactive ones too: they read as unseen) and the IK receivers
+    /// on it, collected again when the object's hierarchyVersion moves. Not carried over when cloned.
+    struct RendererCache {
+        std::vector<Ref<Renderer>> renderers;
+        std::vector<std::pair<Ref<Component>, IKReceiver*>> ikReceivers;  // on this object, in component order
+        std::uint32_t version = 0;
+        bool valid = false;
+        RendererCache() = default;
+        RendererCache(const RendererCache&) {}
+        RendererCache& operator=(const RendererCache&) { return *this; }
+    };
+    const RendererCache& Cache() const;
+
     friend class RenderSystem;
     int evaluations_ = 0;
     detail::RenderSlot slot_;
+    mutable RendererCache cache_;
 };
 
 }  // namespace engine

@@ -49,8 +49,19 @@ void Renderer::OnDisable() {
     if (slot_.system) slot_.system->Remove(this);
 }
 
+const MeshFilter* MeshRenderer::Filter() const {
+    const std::uint32_t version = gameObject()->hierarchyVersion();
+    const MeshFilter* held = cache_.filter.get();
+    if (!cache_.valid || cache_.version != version || (held && held->destroyQueued())) {
+        cache_.filter = GetComponent<MeshFilter>();
+        cache_.version = version;
+        cache_.valid = true;
+    }
+    return cache_.filter.get();
+}
+
 Bounds MeshRenderer::localBounds() const {
-    auto* filter = GetComponent<MeshFilter>();
+    const MeshFilter* filter = Filter();
     return filter && filter->mesh ? filter->mesh->bounds : Bounds{};
 }
 

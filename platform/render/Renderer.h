@@ -71,6 +71,20 @@ private:
 class MeshRenderer : public Renderer {
 protected:
     Bounds localBounds() const override;
+
+private:
+    /// The filter found on the object, looked up again when the object's hierarchyVersion moves (a filter
+    /// added or destroyed); its mesh is read at each use. Not carried over when the renderer is cloned.
+    struct FilterCache {
+        Ref<MeshFilter> filter;
+        std::uint32_t version = 0;
+        bool valid = false;
+        FilterCache() = default;
+        FilterCache(const FilterCache&) {}
+        FilterCache& operator=(const FilterCache&) { return *this; }
+    };
+    const MeshFilter* Filter() const;
+    mutable FilterCache cache_;
 };
 
 /// Draws a skinned mesh; localBounds stands for the pose's box (the skeleton is not simulated).

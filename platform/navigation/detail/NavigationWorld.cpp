@@ -157,9 +157,9 @@ dtCrowdAgentParams NavigationWorld::ParamsOf(const NavMeshAgent* agent) const {
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 0.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (agent->obstacleAvoidanceType != ObstacleAvoidanceType::None) {
+    if (agent->avoidance_ != ObstacleAvoidanceType::None) {
         p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(agent->obstacleAvoidanceType) - 1);
+        p.obstacleAvoidanceType = static_cast<unsigned char>(static_cast<int>(agent->avoidance_) - 1);
     }
     p.queryFilterType = 0;
     return p;

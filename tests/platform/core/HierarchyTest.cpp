@@ -113,6 +113,53 @@ TEST_F(HierarchyTest, MovingAParentMovesChildrenAndBumpsTheirVersions) {
     ExpectNear(child->InverseTransformPoint({0, 7, 0}), {1, 0, 0});
 }
 
+// A write that leaves the pose as it was changes nothing: no version moves, here or below. Physics keys on
+// these versions, so such a write neither pushes a body's pose nor wakes it.
+TEST_F(HierarchyTest, PoseWritesMarkTheSubtreeOnceAndUnchangedOnesNotAtAll) {
+    auto* parent = GameObject::Create("parent")->transform();
+    parent->set_position({1, 0, 0});
+    auto* root = GameObject::Create("root", parent)->transform();
+    auto* child = GameObject::Create("child", root)->transform();
+    child->set_localPosition({0, 1, 0});
+    root->SetPositionAndRotation({3, 0, 4}, Quaternion::Euler(0, 40, 0));
+    root->set_localScale({2, 2, 2});
+
+    const Vector3 p = root->position();
+    const Quaternion q = root->rotation();
+    struct Case {
+        const char* write;
+        void (*apply)(Transform* t, Vector3 p, Quaternion q);
+    } cases[] = {
+        {"SetPositionAndRotation", [](Transform* t, Vector3 p, Quaternion q) { t->SetPositionAndRotation(p, q); }},
+        {"position", [](Transform* t, Vector3 p, Quaternion) { t->set_position(p); }},
+        {"rotation", [](Transform* t, Vector3, Quaternion q) { t->set_rotation(q); }},
+        {"localPosition", [](Transform* t, Vector3, Quaternion) { t->set_localPosition(t->localPosition()); }},
+        {"localRotation", [](Transform* t, Vector3, Quaternion) { t->set_localRotation(t->localRotation()); }},
+        {"localScale", [](Transform* t, Vector3, Quaternion) { t->set_localScale(t->localScale()); }},
+    };
+    for (const Case& c : cases) {
+        const auto rootVersion = root->version(), childVersion = child->version();
+        const auto changes = Transform::changeCount();
+        c.apply(root, p, q);
+        EXPECT_EQ(root->version(), rootVersion) << c.write;
+        EXPECT_EQ(child->version(), childVersion) << c.write;
+        EXPECT_EQ(Transform::changeCount(), changes) << c.write;
+    }
+
+    // A real move marks the transform and each one below it once, even when both halves of the pose change.
+    const auto rootVersion = root->version(), childVersion = child->version();
+    root->SetPositionAndRotation(p + Vector3{0, 0, 1}, Quaternion::Euler(0, 50, 0));
+    EXPECT_EQ(root->version(), rootVersion + 1);
+    EXPECT_EQ(child->version(), childVersion + 1);
+    ExpectNear(root->position(), p + Vector3{0, 0, 1});
+    ExpectSameRotation(root->rotation(), Quaternion::Euler(0, 50, 0));
+    ExpectNear(child->position(), p + Vector3{0, 0, 1} + Vector3{0, 2, 0});
+    root->set_position(p);
+    EXPECT_EQ(child->version(), childVersion + 2) << "position alone";
+    root->set_rotation(q);
+    EXPECT_EQ(child->version(), childVersion + 3) << "rotation alone";
+}
+
 TEST_F(HierarchyTest, ReparentingIntoAndOutOfAnInactiveParentSwitchesTheChild) {
     testing_support::Journal& j = journal;
     auto* off = GameObject::Create("off");

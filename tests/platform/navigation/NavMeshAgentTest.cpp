@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "NavigationFixture.h"
@@ -203,6 +204,46 @@ TEST_F(NavigationTest, CrowdKeepsConvergingAgentsApart) {
         for (std::size_t j = i + 1; j < agents.size(); ++j)
             EXPECT_GT(Flat(agents[i]->transform()->position(), agents[j]->transform()->position()), 0.7f)
                 << i << " and " << j << " overlap";
+}
+
+// Walking straight at a standing agent: with avoidance the walker veers off before they touch, without it
+// it keeps to its line. The setting is changed on placed agents, so it has to reach the crowd at once.
+TEST_F(NavigationTest, AvoidanceSettingReachesThePlacedAgent) {
+    const struct Case {
+        ObstacleAvoidanceType quality;
+        bool veers;
+    } cases[] = {{ObstacleAvoidanceType::None, false},
+                 {ObstacleAvoidanceType::Low, true},
+                 {ObstacleAvoidanceType::High, true}};
+    for (const Case& c : cases) {
+        engine::Runtime::Reset();
+        LoadWalledField();
+        auto* walker = Agent({-10, 0, -10});
+        auto* standing = Agent({0, 0, -10});
+        walker->set_obstacleAvoidanceType(ObstacleAvoidanceType::None);
+        Frames(1);
+        walker->set_obstacleAvoidanceType(c.quality);
+        standing->set_obstacleAvoidanceType(c.quality);
+        EXPECT_EQ(walker->obstacleAvoidanceType(), c.quality);
+        ASSERT_TRUE(walker->SetDestination({10, 0, -10}));
+        float sideways = 0.0f;  // the largest sideways speed before the two could touch
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                sideways = std::max(sideways, std::fabs(walker->velocity().z));
+                return walker->transform()->position().x > -2.5f;
+            },
+            60 * 5));
+        if (c.veers)
+            EXPECT_GT(sideways, 0.1f) << static_cast<int>(c.quality);
+        else
+            EXPECT_LT(sideways, 0.01f) << static_cast<int>(c.quality);
+    }
+
+    // A copy keeps the setting; it reaches the crowd when the copy is placed.
+    auto* original = Agent({-10, 0, -15});
+    original->set_obstacleAvoidanceType(ObstacleAvoidanceType::Medium);
+    auto* copy = GameObject::Instantiate(original->gameObject())->GetComponent<NavMeshAgent>();
+    EXPECT_EQ(copy->obstacleAvoidanceType(), ObstacleAvoidanceType::Medium);
 }
 
 TEST_F(NavigationTest, CrowdHoldsAThousandAgents) {

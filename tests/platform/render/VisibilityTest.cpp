@@ -211,6 +211,80 @@ TEST_F(VisibilityTest, AnimatorEvaluatesEveryFrameUnlessCulled) {
     EXPECT_EQ(anim->evaluationCount(), 4);
 }
 
+// The animator keeps its list of renderers below it; every way the tree below can change shape must reach it.
+TEST_F(VisibilityTest, AnimatorSeesRenderersAddedRemovedOrMovedBelowIt) {
+    MakeCamera();
+    auto* root = GameObject::Create("Zombie");
+    root->transform()->set_position({0, 0, 10});  // in view
+    auto* anim = root->AddComponent<Animator>();
+    auto* limb = GameObject::Create("Limb", root->transform());
+    MeshRenderer* loose = MakeBox({2, 0, 10});  // in view, not under the animator
+    Frames(1);
+    ASSERT_TRUE(loose->isVisible());
+    EXPECT_FALSE(anim->hasVisibleRenderer()) << "nothing drawn below it yet";
+
+    loose->transform()->SetParent(limb->transform());
+    EXPECT_TRUE(anim->hasVisibleRenderer()) << "a renderer moved in below it";
+    loose->transform()->SetParent(nullptr);
+    EXPECT_FALSE(anim->hasVisibleRenderer()) << "and moved out again";
+
+    limb->AddComponent<MeshFilter>()->mesh = Mesh::Box({1, 1, 1});
+    auto* own = limb->AddComponent<MeshRenderer>();
+    Frames(1);
+    EXPECT_TRUE(anim->hasVisibleRenderer()) << "a renderer added on a child";
+    Object::Destroy(own);
+    EXPECT_FALSE(anim->hasVisibleRenderer()) << "a renderer waiting for destruction counts no longer";
+    Frames(1);
+    EXPECT_FALSE(anim->hasVisibleRenderer());
+
+    GameObject* deep = GameObject::Create("Hand", limb->transform());
+    deep->AddComponent<MeshFilter>()->mesh = Mesh::Box({1, 1, 1});
+    deep->AddComponent<MeshRenderer>();
+    Frames(1);
+    EXPECT_TRUE(anim->hasVisibleRenderer()) << "a new grandchild's renderer";
+    Object::Destroy(deep);
+    Frames(1);
+    EXPECT_FALSE(anim->hasVisibleRenderer()) << "the grandchild destroyed";
+
+    GameObject::Instantiate(loose->gameObject(), limb->transform());
+    Frames(1);
+    EXPECT_TRUE(anim->hasVisibleRenderer()) << "a copy placed below it";
+
+    limb->SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(anim->hasVisibleRenderer()) << "an inactive child's renderers are unseen";
+    limb->SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(anim->hasVisibleRenderer());
+}
+
+TEST_F(VisibilityTest, MeshRendererBoundsFollowItsFilterAndItsMesh) {
+    auto* go = GameObject::Create("Box");
+    go->transform()->set_position({1, 2, 3});
+    auto* renderer = go->AddComponent<MeshRenderer>();
+    EXPECT_EQ(renderer->bounds().extents, Vector3::zero()) << "no filter: nothing drawn";
+
+    auto* filter = go->AddComponent<MeshFilter>();
+    EXPECT_EQ(renderer->bounds().extents, Vector3::zero()) << "a filter without a mesh";
+    filter->mesh = Mesh::Box({2, 2, 2});
+    EXPECT_EQ(renderer->bounds().extents, Vector3::one());
+    filter->mesh = Mesh::Box({4, 2, 2});
+    EXPECT_EQ(renderer->bounds().extents, (Vector3{2, 1, 1})) << "the mesh swapped on the same filter";
+
+    Object::Destroy(filter);
+    EXPECT_EQ(renderer->bounds().extents, Vector3::zero()) << "the filter waiting for destruction";
+    Frames(1);
+    EXPECT_EQ(renderer->bounds().extents, Vector3::zero());
+    go->AddComponent<MeshFilter>()->mesh = Mesh::Box({6, 6, 6});
+    EXPECT_EQ(renderer->bounds().extents, (Vector3{3, 3, 3})) << "a new filter";
+    EXPECT_EQ(renderer->bounds().center, (Vector3{1, 2, 3}));
+
+    GameObject* copy = GameObject::Instantiate(go);
+    copy->GetComponent<MeshFilter>()->mesh = Mesh::Box({8, 8, 8});
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->bounds().extents, (Vector3{4, 4, 4})) << "the copy's own filter";
+    EXPECT_EQ(renderer->bounds().extents, (Vector3{3, 3, 3}));
+}
+
 TEST_F(VisibilityTest, RebindClearsParametersAndGoals) {
     auto* anim = GameObject::Create("A")->AddComponent<Animator>();
     int speed = Animator::StringToHash("Speed"), moving = Animator::StringToHash("Moving"),
