@@ -2,6 +2,35 @@
 
 namespace content {
 
+namespace {
+
+/// Pose of `t` in the space of its ancestor `root` (the bone's scale kept for its points), from local
+/// values alone: no world matrix is worked out, and while the bones rest it comes out bit for bit the same
+/// each frame, so the parts' writes are skipped.
+struct Chain {
+    engine::Vector3 position{};
+    engine::Quaternion rotation{};
+    engine::Vector3 scale{1, 1, 1};
+    engine::Vector3 Point(engine::Vector3 p) const { return position + rotation * engine::Vector3::Scale(scale, p); }
+};
+
+bool ChainTo(const engine::Transform* t, const engine::Transform* root, Chain& out) {
+    Chain c;
+    for (; t && t != root; t = t->parent()) {
+        const engine::Vector3 s = t->localScale();
+        if (s.x != s.y || s.y != s.z) return false;  // a sheared chain has no such pose
+        // c = local(t) * c
+        c.position = t->localPosition() + t->localRotation() * engine::Vector3::Scale(t->localScale(), c.position);
+        c.rotation = t->localRotation() * c.rotation;
+        c.scale = engine::Vector3::Scale(t->localScale(), c.scale);
+    }
+    if (t != root) return false;
+    out = c;
+    return true;
+}
+
+}  // namespace
+
 void RagdollSkin::Bind(engine::Transform* part, engine::Transform* bone) {
     bindings.push_back(Binding{part, bone, {}, {}});
 }
@@ -16,10 +45,17 @@ void RagdollSkin::Awake() {
 }
 
 void RagdollSkin::LateUpdate() {
+    const engine::Transform* model = transform();
     for (const Binding& b : bindings) {
         engine::Transform* part = b.part.get();
         engine::Transform* bone = b.bone.get();
         if (!part || !bone) continue;
+        Chain chain;
+        if (part->parent() == model && ChainTo(bone, model, chain)) {
+            part->set_localPosition(chain.Point(b.offsetPosition));
+            part->set_localRotation(chain.rotation * b.offsetRotation);
+            continue;
+        }
         part->SetPositionAndRotation(bone->TransformPoint(b.offsetPosition), bone->rotation() * b.offsetRotation);
     }
 }
