@@ -28,6 +28,8 @@ namespace {
 
 constexpr const char* kStats[] = {"Health", "Shield", "Gas", "Acceleration", "TopSpeed", "Handling"};
 constexpr const char* kUpgrades[] = {"Engine", "Durability", "Shield", "GasTank", "Weapon"};
+static_assert(std::size(kStats) == static_cast<std::size_t>(StatType::Handling) + 1);
+static_assert(std::size(kUpgrades) == static_cast<std::size_t>(UpgradeType::Weapon) + 1);
 
 class GameFlowTest : public testing_support::EngineTest {
 protected:

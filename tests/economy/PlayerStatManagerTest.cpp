@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 
 #include "EconomyFixture.h"
 #include "economy/ResourceManager.h"
@@ -18,6 +19,39 @@ constexpr UpgradeType kUpgrades[] = {UpgradeType::Engine, UpgradeType::Durabilit
                                      UpgradeType::GasTank, UpgradeType::Weapon};
 constexpr StatType kStats[] = {StatType::Health,       StatType::Shield,   StatType::Gas,
                                StatType::Acceleration, StatType::TopSpeed, StatType::Handling};
+
+// Every level key of the store, spelled out: a renamed member, name or prefix would orphan saved progress.
+struct StatKey {
+    StatType stat;
+    const char* key;
+};
+constexpr StatKey kStatKeys[] = {
+    {StatType::Health, "StatHealth"},         {StatType::Shield, "StatShield"},
+    {StatType::Gas, "StatGas"},               {StatType::Acceleration, "StatAcceleration"},
+    {StatType::TopSpeed, "StatTopSpeed"},     {StatType::Handling, "StatHandling"},
+};
+struct UpgradeKey {
+    UpgradeType upgrade;
+    const char* key;
+};
+constexpr UpgradeKey kUpgradeKeys[] = {
+    {UpgradeType::Engine, "UpgradeProgressEngine"}, {UpgradeType::Durability, "UpgradeProgressDurability"},
+    {UpgradeType::Shield, "UpgradeProgressShield"}, {UpgradeType::GasTank, "UpgradeProgressGasTank"},
+    {UpgradeType::Weapon, "UpgradeProgressWeapon"},
+};
+static_assert(std::size(kStatKeys) == std::size(kStats) && std::size(kUpgradeKeys) == std::size(kUpgrades));
+const char* KeyOf(StatType s) {
+    for (const StatKey& k : kStatKeys)
+        if (k.stat == s) return k.key;
+    ADD_FAILURE() << "no key for stat " << static_cast<int>(s);
+    return "";
+}
+const char* KeyOf(UpgradeType u) {
+    for (const UpgradeKey& k : kUpgradeKeys)
+        if (k.upgrade == u) return k.key;
+    ADD_FAILURE() << "no key for upgrade " << static_cast<int>(u);
+    return "";
+}
 
 class PlayerStatManagerTest : public EconomyTest {
 protected:
@@ -123,6 +157,28 @@ TEST_F(PlayerStatManagerTest, SavedLevelsAreLoadedAtCreation) {
     EXPECT_EQ(m->GetUpgradeCost(UpgradeType::Shield), 153);
 }
 
+TEST_F(PlayerStatManagerTest, EveryLevelIsReadAndWrittenUnderItsLiteralKey) {
+    for (const StatKey& k : kStatKeys) SaveStore::Save(k.key, 1 + static_cast<int>(k.stat) % 3);
+    for (const UpgradeKey& k : kUpgradeKeys) SaveStore::Save(k.key, 1 + static_cast<int>(k.upgrade) % 3);
+    PlayerStatManager* m = Create();
+    for (const StatKey& k : kStatKeys) {
+        const int level = 1 + static_cast<int>(k.stat) % 3;
+        EXPECT_EQ(m->GetStatLevel(k.stat), level) << k.key;
+        EXPECT_EQ(m->GetStat(k.stat), ValueAt(k.stat, level)) << k.key;
+    }
+    for (const UpgradeCosts& u : m->upgradeCosts)
+        EXPECT_EQ(u.currentLevel, 1 + static_cast<int>(u.upgradeType) % 3) << KeyOf(u.upgradeType);
+
+    for (const UpgradeKey& k : kUpgradeKeys) m->Upgrade(k.upgrade);
+    for (const UpgradeKey& k : kUpgradeKeys)
+        EXPECT_EQ(SaveStore::Load(k.key, -1), 2 + static_cast<int>(k.upgrade) % 3) << k.key;
+    for (const StatKey& k : kStatKeys) {
+        // Handling has no upgrade; the engine raises both acceleration and top speed.
+        const int raised = k.stat == StatType::Handling ? 0 : 1;
+        EXPECT_EQ(SaveStore::Load(k.key, -1), 1 + static_cast<int>(k.stat) % 3 + raised) << k.key;
+    }
+}
+
 TEST_F(PlayerStatManagerTest, BuyingAnUpgradeRaisesItsStatsAndSavesEveryLevel) {
     for (const char* key : {"UpgradeProgressEngine", "StatAcceleration", "StatTopSpeed"})
         SaveStore::Save(key, 2);
@@ -149,7 +205,7 @@ TEST_F(PlayerStatManagerTest, BuyingAnUpgradeRaisesItsStatsAndSavesEveryLevel) {
         setCosts = 0;
         m->Upgrade(c.upgrade);
         EXPECT_EQ(setCosts, c.events) << ToString(c.upgrade);
-        EXPECT_EQ(SaveStore::Load("UpgradeProgress" + std::string(ToString(c.upgrade)), -1), 1);
+        EXPECT_EQ(SaveStore::Load(KeyOf(c.upgrade), -1), 1);
         if (c.statKey) {
             EXPECT_EQ(SaveStore::Load(c.statKey, -1), 1) << c.statKey;
         }
@@ -191,11 +247,11 @@ TEST_F(PlayerStatManagerTest, ResetPutsEverythingBackAndLeavesTheCoins) {
     for (StatType s : kStats) {
         EXPECT_EQ(m->GetStat(s), ValueAt(s, 0));
         EXPECT_EQ(m->GetStatLevel(s), 0);
-        EXPECT_FALSE(SaveStore::KeyExists("Stat" + std::string(ToString(s))));
+        EXPECT_FALSE(SaveStore::KeyExists(KeyOf(s)));
     }
     const int firstPrices[] = {30, 60, 50, 40, 70};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_FALSE(SaveStore::KeyExists("UpgradeProgress" + std::string(ToString(kUpgrades[i]))));
+        EXPECT_FALSE(SaveStore::KeyExists(KeyOf(kUpgrades[i])));
         EXPECT_FALSE(m->IsStatMaxed(kUpgrades[i]));
         EXPECT_EQ(m->GetUpgradeCost(kUpgrades[i]), firstPrices[i]);
     }
