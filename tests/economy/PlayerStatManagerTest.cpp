@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <iterator>
 
 #include "EconomyFixture.h"
 #include "economy/ResourceManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
+#include "tests/support/StoreKeys.h"
 
 using economy_test::EconomyTest;
 using engine::SaveStore;
@@ -20,38 +20,11 @@ constexpr UpgradeType kUpgrades[] = {UpgradeType::Engine, UpgradeType::Durabilit
 constexpr StatType kStats[] = {StatType::Health,       StatType::Shield,   StatType::Gas,
                                StatType::Acceleration, StatType::TopSpeed, StatType::Handling};
 
-// Every level key of the store, spelled out: a renamed member, name or prefix would orphan saved progress.
-struct StatKey {
-    StatType stat;
-    const char* key;
-};
-constexpr StatKey kStatKeys[] = {
-    {StatType::Health, "StatHealth"},         {StatType::Shield, "StatShield"},
-    {StatType::Gas, "StatGas"},               {StatType::Acceleration, "StatAcceleration"},
-    {StatType::TopSpeed, "StatTopSpeed"},     {StatType::Handling, "StatHandling"},
-};
-struct UpgradeKey {
-    UpgradeType upgrade;
-    const char* key;
-};
-constexpr UpgradeKey kUpgradeKeys[] = {
-    {UpgradeType::Engine, "UpgradeProgressEngine"}, {UpgradeType::Durability, "UpgradeProgressDurability"},
-    {UpgradeType::Shield, "UpgradeProgressShield"}, {UpgradeType::GasTank, "UpgradeProgressGasTank"},
-    {UpgradeType::Weapon, "UpgradeProgressWeapon"},
-};
-static_assert(std::size(kStatKeys) == std::size(kStats) && std::size(kUpgradeKeys) == std::size(kUpgrades));
-const char* KeyOf(StatType s) {
-    for (const StatKey& k : kStatKeys)
-        if (k.stat == s) return k.key;
-    ADD_FAILURE() << "no key for stat " << static_cast<int>(s);
-    return "";
-}
-const char* KeyOf(UpgradeType u) {
-    for (const UpgradeKey& k : kUpgradeKeys)
-        if (k.upgrade == u) return k.key;
-    ADD_FAILURE() << "no key for upgrade " << static_cast<int>(u);
-    return "";
-}
+using testing_support::KeyOf;
+using testing_support::kStatKeys;
+using testing_support::kUpgradeKeys;
+using testing_support::StatKey;
+using testing_support::UpgradeKey;
 
 class PlayerStatManagerTest : public EconomyTest {
 protected:
