@@ -1,6 +1,7 @@
 #include "services/AdController.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/ui/Widgets.h"
 #include "services/AdForCoinPanel.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -23,12 +25,12 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Storage::Close();
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        log.emplace();
         Register();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        engine::Log::SetSink({});
+        log.reset();
         engine::Storage::Close();
     }
     void Register() {
@@ -59,17 +61,20 @@ protected:
         engine::SceneManager::LoadSceneImmediate(index);
         Frames(static_cast<int>(seconds * 60.0f));
     }
-    int Count(const char* line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+    int Count(const char* line) const {
+        const std::vector<std::string> lines = log->lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
     engine::GameObject* Hit() const { return engine::EventSystem::Current().RaycastTopmost({960, 540}); }
 
-    std::vector<std::string> log;
+    std::optional<testing_support::LogCapture> log;
     engine::GameObject* button = nullptr;
     engine::CanvasGroup* overlay = nullptr;
 };
 
 TEST_F(AdControllerTest, ScenesBelowIndexFiveStageNoBreak) {
     for (int index = 1; index <= 4; ++index) Play(index);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log->lines().empty());
     EXPECT_FALSE(Preferences::HasKey(AdController::kAdCountKey));
 }
 
