@@ -12,7 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Widgets.h"
 #include "services/AdForCoinPanel.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -20,18 +20,16 @@ namespace {
 using engine::Preferences;
 
 /// Scenes 1 to 6 each hold a screen canvas with a button under a full-screen ad overlay.
-class AdControllerTest : public testing_support::EngineTest {
+class AdControllerTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
+        StoreTest::SetUp();
         log.emplace();
         Register();
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        StoreTest::TearDown();
         log.reset();
-        engine::Storage::Close();
     }
     void Register() {
         for (int index = 1; index <= 6; ++index)

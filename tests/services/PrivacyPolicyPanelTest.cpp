@@ -11,7 +11,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Storage.h"
 #include "services/LinkOpener.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -29,11 +29,10 @@ protected:
     }
 };
 
-class PrivacyTest : public testing_support::EngineTest {
+class PrivacyTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
+        StoreTest::SetUp();
         log.emplace();
         engine::Application::SetUrlOpener([this](std::string_view url) {
             opened.emplace_back(url);
@@ -57,10 +56,9 @@ protected:
         linkObject->AddComponent<UI::LinkOpener>()->url = kUrl;
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        StoreTest::TearDown();
         engine::Application::SetUrlOpener({});
         log.reset();
-        engine::Storage::Close();
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 

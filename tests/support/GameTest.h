@@ -5,22 +5,16 @@
 #include "content/Scenes.h"
 #include "economy/LevelStats.h"
 #include "platform/core/Scene.h"
-#include "platform/storage/Storage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 
 namespace testing_support {
 
-class GameTest : public EngineTest {
+class GameTest : public StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
+        StoreTest::SetUp();
         LevelStats::Reset();
         content::RegisterScenes();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Storage::Close();
     }
 
     /// The persistent objects and the pool, then level 1 loaded, without the loading scene; then
