@@ -85,10 +85,7 @@ engine::Rigidbody* Bone(const char* name, Transform* parent, Vector3 at, Vector3
 ZombieKindData KindData(ZombieKind kind) {
     ZombieKindData t;
     switch (kind) {
-        case ZombieKind::Normal:
-            t = {.name = "ZombieNormal", .types = {ZombieType::Normal}, .chasingSpeed = 6.0f, .wanderingSpeed = 1.2f,
-                 .wanderCheckInterval = 4.0f, .distanceCheckInterval = 0.25f, .scale = 1.0f};
-            break;
+        case ZombieKind::Normal: t = {.name = "ZombieNormal"}; break;  // the defaults are the normal kind's
         case ZombieKind::Fast:
             t = {.name = "ZombieFast", .types = {ZombieType::Fast}, .chasingSpeed = 9.0f, .wanderingSpeed = 1.5f,
                  .wanderCheckInterval = 4.0f, .distanceCheckInterval = 0.2f, .scale = 0.9f};

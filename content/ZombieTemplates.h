@@ -15,7 +15,7 @@ namespace content {
 
 enum class ZombieKind { Normal, Fast, Wandering, Strong };
 
-/// What sets one kind apart on the shared zombie skeleton; the defaults are the game's shared values.
+/// What sets one kind apart on the shared zombie skeleton; the defaults are the normal kind's.
 struct ZombieKindData {
     const char* name = "Zombie";
     std::vector<ZombieType> types{ZombieType::Normal};  // the type list; Wandering makes the zombie roam
