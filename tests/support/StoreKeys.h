@@ -31,7 +31,8 @@ inline constexpr UpgradeKey kUpgradeKeys[] = {
     {UpgradeType::Weapon, "UpgradeProgressWeapon"},
 };
 static_assert(std::size(kStatKeys) == static_cast<std::size_t>(StatType::Handling) + 1, "one key per stat");
-static_assert(std::size(kUpgradeKeys) == static_cast<std::size_t>(UpgradeType::Weapon) + 1, "one key per upgrade");
+static_assert(std::size(kUpgradeKeys) == static_cast<std::size_t>(UpgradeType::Weapon) + 1,
+              "one key per upgrade");
 
 inline const char* KeyOf(StatType s) {
     for (const StatKey& k : kStatKeys)
