@@ -32,45 +32,19 @@ using engine::Vector3;
 
 namespace {
 
-// ---- Tuning of the zombie templates and the pool, in one place ----
-struct KindTuning {
-    const char* name;
-    std::vector<ZombieType> types;  // the type list; Wandering makes the zombie roam
-    float chasingSpeed;             // units per second while chasing
-    float wanderingSpeed;           // units per second on a wander leg
-    float wanderCheckInterval;      // seconds between wander legs
-    float distanceCheckInterval;    // seconds between range tests
-    float scale;                    // uniform size of the model
-    bool hulk;                      // runs at its agent's own speed (kHulkSpeed) and never queues
-};
-const KindTuning& Tuning(ZombieKind kind) {
-    static const KindTuning normal{"ZombieNormal", {ZombieType::Normal}, 6.0f, 1.2f, 4.0f, 0.25f, 1.0f, false};
-    static const KindTuning fast{"ZombieFast", {ZombieType::Fast}, 9.0f, 1.5f, 4.0f, 0.2f, 0.9f, false};
-    static const KindTuning wandering{"ZombieWandering", {ZombieType::Normal, ZombieType::Wandering}, 5.5f, 1.4f,
-                                      3.0f, 0.25f, 1.05f, false};
-    static const KindTuning strong{"ZombieStrong", {ZombieType::Strong}, 7.0f, 1.0f, 4.0f, 0.3f, 1.35f, true};
-    switch (kind) {
-        case ZombieKind::Fast: return fast;
-        case ZombieKind::Wandering: return wandering;
-        case ZombieKind::Strong: return strong;
-        case ZombieKind::Normal: break;
-    }
-    return normal;
-}
+// ---- Tuning of the zombie templates and the pool, in one place (each kind's own values in KindData) ----
 constexpr float kHulkSpeed = 7.0f;              // a hulk's agent speed, the same chasing or not
 constexpr int kPoolSize = 1000;                 // zombies in the pool, shared evenly among the kinds
 constexpr float kHitRadius = 0.45f;             // root capsule: the shape the vehicle's sweeps hit
 constexpr float kHitHeight = 1.8f;
 constexpr float kAgentRadius = 0.4f;            // navigation agent, world units
 constexpr float kAgentHeight = 1.8f;
-constexpr float kAgentAcceleration = 10.0f;     // units per second squared
 constexpr float kAgentAngularSpeed = 360.0f;    // degrees per second
 constexpr float kSpeedCheckInterval = 0.2f;     // seconds between the queueing speed updates
 constexpr float kBlockRadius = 0.35f;           // sphere cast that finds a zombie ahead
 constexpr float kBlockDistance = 1.2f;
 // Start of that cast, zombie axes: clear of the zombie's own capsule, or it would block itself.
 constexpr Vector3 kBlockOffset{0, 1.0f, kHitRadius + kBlockRadius + 0.15f};
-constexpr float kReachRadius = 2.0f;            // reach sphere around the zombie's hands
 constexpr Vector3 kReachOffset{0, 1.0f, 1.0f};  // its centre, zombie axes
 constexpr float kTargetingInterval = 0.5f;      // seconds; only sets a timer nothing reads
 constexpr float kRagdollMass = 8.0f;            // kg per ragdoll bone
@@ -109,15 +83,36 @@ engine::Rigidbody* Bone(const char* name, Transform* parent, Vector3 at, Vector3
 
 }  // namespace
 
+ZombieKindData KindData(ZombieKind kind) {
+    ZombieKindData t;
+    switch (kind) {
+        case ZombieKind::Normal: t = {.name = "ZombieNormal"}; break;  // the defaults are the normal kind's
+        case ZombieKind::Fast:
+            t = {.name = "ZombieFast", .types = {ZombieType::Fast}, .chasingSpeed = 9.0f, .wanderingSpeed = 1.5f,
+                 .wanderCheckInterval = 4.0f, .distanceCheckInterval = 0.2f, .scale = 0.9f};
+            break;
+        case ZombieKind::Wandering:
+            t = {.name = "ZombieWandering", .types = {ZombieType::Normal, ZombieType::Wandering}, .chasingSpeed = 5.5f,
+                 .wanderingSpeed = 1.4f, .wanderCheckInterval = 3.0f, .distanceCheckInterval = 0.25f, .scale = 1.05f};
+            break;
+        case ZombieKind::Strong:
+            t = {.name = "ZombieStrong", .types = {ZombieType::Strong}, .chasingSpeed = 7.0f, .wanderingSpeed = 1.0f,
+                 .wanderCheckInterval = 4.0f, .distanceCheckInterval = 0.3f, .scale = 1.35f, .hulk = true};
+            break;
+    }
+    t.agentSpeed = t.hulk ? kHulkSpeed : t.wanderingSpeed;
+    return t;
+}
+
 const std::vector<ZombieKind>& ZombieKinds() {
     static const std::vector<ZombieKind> kinds{ZombieKind::Normal, ZombieKind::Fast, ZombieKind::Wandering,
                                                ZombieKind::Strong};
     return kinds;
 }
 
-GameObject* BuildZombieTemplate(ZombieKind kind, Transform* parent) {
-    const KindTuning& t = Tuning(kind);
+GameObject* BuildZombieSkeleton(const ZombieKindData& t, Transform* parent) {
     GameObject* root = GameObject::Create(t.name, parent);
+    root->SetActive(false);  // values go in before anything wakes
     root->layer = Layers::kZombie;
 
     auto* controller = root->AddComponent<ZombieController>();
@@ -128,8 +123,8 @@ GameObject* BuildZombieTemplate(ZombieKind kind, Transform* parent) {
     agent->radius = kAgentRadius;
     agent->height = kAgentHeight;
     agent->angularSpeed = kAgentAngularSpeed;
-    agent->set_acceleration(kAgentAcceleration);
-    agent->set_speed(t.hulk ? kHulkSpeed : t.wanderingSpeed);
+    agent->set_acceleration(t.agentAcceleration);
+    agent->set_speed(t.agentSpeed);
     auto* navigation = root->AddComponent<ZombieNavigation>();
     navigation->isHulk = t.hulk;
     navigation->chasingSpeed = t.chasingSpeed;
@@ -141,7 +136,7 @@ GameObject* BuildZombieTemplate(ZombieKind kind, Transform* parent) {
     targeting->targetingDistance = kBlockDistance;
     targeting->offset = kBlockOffset;
     targeting->playerLayer = Layers::Mask(Layers::kPlayer);
-    targeting->playerCheckDistance = kReachRadius;
+    targeting->playerCheckDistance = t.reachRadius;
     targeting->playerCheckOffset = kReachOffset;
     targeting->targetingInterval = kTargetingInterval;
     root->AddComponent<ZombieDistanceCheck>();
@@ -189,6 +184,12 @@ GameObject* BuildZombieTemplate(ZombieKind kind, Transform* parent) {
     shadow->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
 
     root->AddComponent<ZombieAdjuster>()->AdjustZombieMesh();
+    return root;
+}
+
+GameObject* BuildZombieTemplate(ZombieKind kind, Transform* parent) {
+    GameObject* root = BuildZombieSkeleton(KindData(kind), parent);
+    root->SetActive(true);
     return root;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Small enumerations shared across subsystems (the hub passes some of them by value).
 
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 
 /// Vehicle stat kinds.
@@ -21,31 +23,37 @@ enum class ZombieType : int { Normal = 0, Fast = 1, Strong = 2, Wandering = 3 };
 /// Member names as written above (save keys and analytics names are built from them); "" if out of range.
 constexpr std::string_view ToString(StatType v) {
     constexpr std::string_view names[] = {"Health", "Shield", "Gas", "Acceleration", "TopSpeed", "Handling"};
-    auto i = static_cast<int>(v);
-    return i >= 0 && i < 6 ? names[i] : std::string_view{};
+    static_assert(std::size(names) == static_cast<std::size_t>(StatType::Handling) + 1, "one name per StatType member");
+    const auto i = static_cast<std::size_t>(v);  // a negative value wraps past the end
+    return i < std::size(names) ? names[i] : std::string_view{};
 }
 constexpr std::string_view ToString(UpgradeType v) {
     constexpr std::string_view names[] = {"Engine", "Durability", "Shield", "GasTank", "Weapon"};
-    auto i = static_cast<int>(v);
-    return i >= 0 && i < 5 ? names[i] : std::string_view{};
+    static_assert(std::size(names) == static_cast<std::size_t>(UpgradeType::Weapon) + 1, "one name per UpgradeType member");
+    const auto i = static_cast<std::size_t>(v);  // a negative value wraps past the end
+    return i < std::size(names) ? names[i] : std::string_view{};
 }
 constexpr std::string_view ToString(UpgradeCategory v) {
     constexpr std::string_view names[] = {"Vehicle", "Attachment"};
-    auto i = static_cast<int>(v);
-    return i >= 0 && i < 2 ? names[i] : std::string_view{};
+    static_assert(std::size(names) == static_cast<std::size_t>(UpgradeCategory::Attachment) + 1, "one name per UpgradeCategory member");
+    const auto i = static_cast<std::size_t>(v);  // a negative value wraps past the end
+    return i < std::size(names) ? names[i] : std::string_view{};
 }
 constexpr std::string_view ToString(SlotType v) {
     constexpr std::string_view names[] = {"Front", "Rear", "Top", "Flatbed", "Left", "Right", "Wheel"};
-    auto i = static_cast<int>(v);
-    return i >= 0 && i < 7 ? names[i] : std::string_view{};
+    static_assert(std::size(names) == static_cast<std::size_t>(SlotType::Wheel) + 1, "one name per SlotType member");
+    const auto i = static_cast<std::size_t>(v);  // a negative value wraps past the end
+    return i < std::size(names) ? names[i] : std::string_view{};
 }
 constexpr std::string_view ToString(ProjectileType v) {
     constexpr std::string_view names[] = {"Basic", "Explosive", "Laser"};
-    auto i = static_cast<int>(v);
-    return i >= 0 && i < 3 ? names[i] : std::string_view{};
+    static_assert(std::size(names) == static_cast<std::size_t>(ProjectileType::Laser) + 1, "one name per ProjectileType member");
+    const auto i = static_cast<std::size_t>(v);  // a negative value wraps past the end
+    return i < std::size(names) ? names[i] : std::string_view{};
 }
 constexpr std::string_view ToString(ZombieType v) {
     constexpr std::string_view names[] = {"Normal", "Fast", "Strong", "Wandering"};
-    auto i = static_cast<int>(v);
-    return i >= 0 && i < 4 ? names[i] : std::string_view{};
+    static_assert(std::size(names) == static_cast<std::size_t>(ZombieType::Wandering) + 1, "one name per ZombieType member");
+    const auto i = static_cast<std::size_t>(v);  // a negative value wraps past the end
+    return i < std::size(names) ? names[i] : std::string_view{};
 }

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/AllocCounter.h"
+#include "content/Layers.h"
+#include "content/ZombieTemplates.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
@@ -10,25 +12,18 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/build/NavMeshSurface.h"
 #include "platform/physics/Physics.h"
-#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
-#include "zombies/ZombieAnimation.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombieDistanceCheck.h"
-#include "zombies/ZombieNavigation.h"
 #include "zombies/ZombieParent.h"
-#include "zombies/ZombiePartRandomizer.h"
-#include "zombies/ZombieRagdoll.h"
 #include "zombies/ZombieTargeting.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kVehicleLayer = 8;
-constexpr int kZombieLayer = 9;
+constexpr int kVehicleLayer = content::Layers::kPlayer;
 
 struct Level {
     Transform* vehicle = nullptr;
@@ -61,43 +56,14 @@ Level LoadLevel() {
 }
 
 GameObject* BuildTemplate() {
-    auto* root = GameObject::Create("ZombieTemplate");
-    root->SetActive(false);
-    root->layer = kZombieLayer;
-    auto* zc = root->AddComponent<ZombieController>();
-    zc->wanderCheckInterval = 2.0f;
-    zc->distanceCheckInterval = 0.25f;
-    root->AddComponent<NavMeshAgent>()->radius = 0.4f;
-    auto* nav = root->AddComponent<ZombieNavigation>();
-    nav->chasingSpeed = 4.0f;
-    nav->wanderingSpeed = 1.5f;
-    auto* tg = root->AddComponent<ZombieTargeting>();
-    tg->zombieLayer = 1 << kZombieLayer;
-    tg->radius = 0.3f;
-    tg->targetingDistance = 1.5f;
-    tg->offset = {0, 1, 0.9f};
-    tg->playerLayer = 1 << kVehicleLayer;
-    tg->playerCheckDistance = 1.5f;
-    tg->playerCheckOffset = {0, 1, 1};
-    root->AddComponent<ZombieDistanceCheck>();
-    root->AddComponent<ZombieAnimation>();
-    root->AddComponent<CapsuleCollider>()->set_center({0, 1, 0});
-    auto* model = GameObject::Create("Model", root->transform());
-    model->AddComponent<Animator>();
-    model->AddComponent<ZombieRagdoll>();
-    for (const char* group : {"Bodies", "Legs", "Heads"}) {
-        auto* g = GameObject::Create(group, model->transform());
-        for (int i = 0; i < 2; ++i) {
-            auto* part = GameObject::Create("Part", g->transform());
-            part->transform()->set_localPosition({0, 1.7f, 0});
-            part->AddComponent<SkinnedMeshRenderer>()->localBoundsOverride = Bounds{{0, 0, 0}, {0.2f, 0.2f, 0.2f}};
-        }
-        g->AddComponent<ZombiePartRandomizer>();
-    }
-    GameObject::Create("Blood", root->transform())->AddComponent<ParticleSystem>()->main.playOnAwake = false;
-    GameObject::Create("Unused", root->transform());
-    GameObject::Create("FakeShadow", root->transform());
-    return root;
+    content::ZombieKindData data;
+    data.name = "ZombieTemplate";
+    data.wanderCheckInterval = 2.0f;
+    data.chasingSpeed = 4.0f;
+    data.wanderingSpeed = 1.5f;
+    data.agentSpeed = 1.5f;
+    data.reachRadius = 1.5f;
+    return content::BuildZombieSkeleton(data, nullptr);
 }
 
 /// `count` zombies on a grid in front of the vehicle, armed as spawn points arm them.

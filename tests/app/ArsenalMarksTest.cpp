@@ -16,7 +16,8 @@
 #include "platform/core/Log.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/StoreKeys.h"
 #include "zombies/ZombiePool.h"
 
 namespace {
@@ -32,26 +33,18 @@ engine::Task<> ThirdPoolStart() {
     engine::SceneManager::LoadScene(kLevel);
 }
 
-class ArsenalRunTest : public testing_support::EngineTest {
+class ArsenalRunTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
-        content::RegisterScenes();
-    }
     void TearDown() override {
         engine::Log::set_enabled(true);
-        EngineTest::TearDown();
-        engine::Storage::Close();
+        GameTest::TearDown();
     }
 };
 
 TEST_F(ArsenalRunTest, WithEveryStatAtFiveTheTurretsAndTheCrushingBothKillAndCoinsArrive) {
     engine::Log::set_enabled(false);  // the stores are in memory: no sound clips, no files
-    for (const char* stat : {"Health", "Shield", "Gas", "Acceleration", "TopSpeed", "Handling"})
-        engine::SaveStore::Save(std::string("Stat") + stat, 5);
-    for (const char* upgrade : {"Engine", "Durability", "Shield", "GasTank", "Weapon"})
-        engine::SaveStore::Save(std::string("UpgradeProgress") + upgrade, 5);
+    testing_support::SaveEveryStatLevel(5);
+    testing_support::SaveEveryUpgradeLevel(5);
     app::SeedRandomSources(5);
     app::Options options;
     options.json = true;

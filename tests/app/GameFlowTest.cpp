@@ -23,11 +23,9 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoreKeys.h"
 
 namespace {
-
-constexpr const char* kStats[] = {"Health", "Shield", "Gas", "Acceleration", "TopSpeed", "Handling"};
-constexpr const char* kUpgrades[] = {"Engine", "Durability", "Shield", "GasTank", "Weapon"};
 
 class GameFlowTest : public testing_support::EngineTest {
 protected:
@@ -64,9 +62,8 @@ protected:
         engine::RemoteConfig::DefaultInstance().Reset();
     }
     static void SetEveryStat(int level) {
-        for (const char* stat : kStats) engine::SaveStore::Save(std::string("Stat") + stat, level);
-        for (const char* upgrade : kUpgrades)
-            engine::SaveStore::Save(std::string("UpgradeProgress") + upgrade, level);
+        testing_support::SaveEveryStatLevel(level);
+        testing_support::SaveEveryUpgradeLevel(level);
     }
     static int Coins() { return ResourceManager::Instance()->GetCurrentCoin(); }
 
@@ -122,8 +119,8 @@ TEST_F(GameFlowTest, ContinueAfterAWinResetsTheUpgradesOpensLevelTwoAndASecondLa
     const std::optional<app::RunSummary> second = run->PlayRun(60);
     ASSERT_TRUE(second) << out.str();
     EXPECT_EQ(second->level, content::kLevelTwoBuildIndex);
-    for (const char* upgrade : kUpgrades)
-        EXPECT_EQ(engine::SaveStore::Load(std::string("UpgradeProgress") + upgrade, 0), 0) << upgrade;
+    for (const testing_support::UpgradeKey& k : testing_support::kUpgradeKeys)
+        EXPECT_EQ(engine::SaveStore::Load(k.key, 0), 0) << k.key;
     const int coins = Coins();
 
     Quit();

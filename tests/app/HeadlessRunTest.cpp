@@ -22,7 +22,7 @@
 #include "platform/spline/Spline.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 #include "vehicle/ArcadeVehicleController.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombiePool.h"
@@ -53,17 +53,8 @@ std::string WithoutWallTime(const std::string& text) {
     return std::regex_replace(std::regex_replace(text, line, ""), json, "");
 }
 
-class HeadlessRunTest : public testing_support::EngineTest {
+class HeadlessRunTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();  // in-memory stores: every stat at level 0
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Storage::Close();
-    }
 
     /// The whole headless play on a fresh engine, seeded.
     std::string Play(std::uint64_t seed, int frames, int runs) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <regex>
@@ -16,7 +17,8 @@
 #include "platform/spline/Spline.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/StoreKeys.h"
 #include "vehicle/ArcadeVehicleController.h"
 #include "vehicle/Destination.h"
 
@@ -39,27 +41,20 @@ std::vector<Line> Parse(const std::string& out) {
     return lines;
 }
 
-class LevelOneRunTest : public testing_support::EngineTest {
+class LevelOneRunTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();  // in-memory stores
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Storage::Close();
-    }
-    /// The game's start with every stat at `level`.
+    /// The game's start with every stat at `level`, seeded: an unseeded run's longest wait for a kill
+    /// now and then went past the bound.
     void Start(int level) {
-        for (const char* stat : {"Health", "Shield", "Gas", "Acceleration", "TopSpeed", "Handling"})
-            engine::SaveStore::Save(std::string("Stat") + stat, level);
+        app::SeedRandomSources(kSeed);
+        testing_support::SaveEveryStatLevel(level);
         starting = content::StartWithoutLoadingScene();
     }
     static Torvik::ArcadeVehicleController* Car() {
         return engine::FindObjectOfType<Torvik::ArcadeVehicleController>();
     }
 
+    static constexpr std::uint64_t kSeed = 1;
     engine::Task<> starting;
     std::ostringstream out;
 };

@@ -13,7 +13,7 @@
 #include "economy/PlayerStatManager.h"
 #include "platform/spline/Spline.h"
 #include "platform/storage/Storage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 #include "vehicle/PlayerHealth.h"
 #include "vehicle/PlayerHealthBar.h"
 #include "zombies/ZombieController.h"
@@ -24,11 +24,10 @@ namespace {
 
 using Managers::EventManager;
 
-class TimelineTest : public testing_support::EngineTest {
+class TimelineTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();  // fresh in-memory stores: every stat at level 0
+        StoreTest::SetUp();  // every stat at level 0
         auto* go = engine::GameObject::Create("PlayerStatManager");
         go->SetActive(false);
         auto* stats = go->AddComponent<PlayerStatManager>();

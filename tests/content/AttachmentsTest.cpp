@@ -14,7 +14,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 #include "vehicle/Attachment.h"
 #include "vehicle/AttachmentSlot.h"
 #include "vehicle/OffensiveAttachment.h"
@@ -30,17 +30,15 @@ using engine::Vector3;
 
 constexpr int kTestScene = 41;
 
-class AttachmentsTest : public testing_support::EngineTest {
+class AttachmentsTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
+        StoreTest::SetUp();
         engine::Log::set_enabled(false);  // a vehicle without its managers reports the missing stats
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        StoreTest::TearDown();
         engine::Log::set_enabled(true);
-        engine::Storage::Close();
     }
 
     /// The level's vehicle woken with the saved upgrade levels (no frame runs).

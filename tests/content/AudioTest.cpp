@@ -16,7 +16,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/Storage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/LogCapture.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombiePool.h"
 
@@ -37,37 +38,18 @@ constexpr std::array<NamedClip, 14> kClips{{{"EngineHum", 1.0f},  {"SkidHiss", 1
                                             {"UpgradeMusic", 30.0f}, {"Ambiance", 20.0f},  {"NotEnoughCoin", 0.3f},
                                             {"Upgrade", 0.5f},    {"Vendrel", 1.0f}}};
 
-class AudioTest : public testing_support::EngineTest {
+class AudioTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
-        LevelStats::Reset();
+        GameTest::SetUp();
         engine::Random::InitState(42);
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            if (level != engine::LogLevel::Info) complaints.emplace_back(line);
-        });
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Log::SetSink({});
-        engine::Storage::Close();
     }
 
     static void RegisterClips() {
         for (const NamedClip& c : kClips) AudioClip::Create(c.name, c.length);
     }
-    /// The persistent objects, the pool, then level 1 loaded and started; false if that never finished.
-    bool StartLevel() {
-        engine::Task<> start = content::StartWithoutLoadingScene();
-        for (int i = 0; i < 1500 && !start.IsCompleted(); ++i) Frames(1);
-        if (!start.IsCompleted()) return false;
-        start.Result();
-        Frames(2);  // loaded in this frame's loading stage, started in the next
-        engine::Scene* scene = engine::SceneManager::GetActiveScene();
-        return scene && scene->buildIndex() == content::kLevelOneBuildIndex;
-    }
+    /// Level 1 loaded (in a frame's loading stage) and started (in the next).
+    bool StartLevel() { return StartLevelOne(2); }
     static std::vector<AudioSource*> Sources(AudioManager* a) {
         return {a->musicSource.get(), a->sfxSource.get(), a->extraSfxSource.get(), a->ambianceSfxSource.get(),
                 a->upgradeAmbianceSfxSource.get()};
@@ -84,7 +66,7 @@ protected:
         return n;
     }
 
-    std::vector<std::string> complaints;  // warnings and errors
+    testing_support::LogCapture complaints{engine::LogLevel::Warning};
 };
 
 TEST_F(AudioTest, RegisteredClipsReachTheManagerAndLevelOnePlaysItsLoops) {
@@ -139,7 +121,7 @@ TEST_F(AudioTest, RegisteredClipsReachTheManagerAndLevelOnePlaysItsLoops) {
     EXPECT_EQ(AudioManager::Instance(), audio);
     EXPECT_TRUE(audio->musicSource->isPlayingClip());
     EXPECT_NE(content::FindMixerGroup(content::kMusicGroup), nullptr);
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_EQ(complaints.lines(), std::vector<std::string>{});
 }
 
 TEST_F(AudioTest, MutesSilenceTheirGroupsAndLiftingThemRestoresTheMix) {
@@ -168,7 +150,7 @@ TEST_F(AudioTest, MutesSilenceTheirGroupsAndLiftingThemRestoresTheMix) {
         EXPECT_EQ(audio->extraSfxSource->effectiveVolume() > 0.0f, c.sfxHeard);
         EXPECT_EQ(audio->ambianceSfxSource->effectiveVolume() > 0.0f, c.ambianceHeard);
     }
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_EQ(complaints.lines(), std::vector<std::string>{});
 }
 
 TEST_F(AudioTest, CrushedZombiesPlayTheHitsInTurnOnTheExtraSource) {
@@ -179,7 +161,7 @@ TEST_F(AudioTest, CrushedZombiesPlayTheHitsInTurnOnTheExtraSource) {
     std::vector<std::string> played;
     for (const AudioSource::Voice& v : AudioManager::Instance()->extraSfxSource->oneShots()) played.push_back(v.clip->name);
     EXPECT_EQ(played, (std::vector<std::string>{"ZombieHit1", "ZombieHit2", "ZombieHit3", "ZombieHit1"}));
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_EQ(complaints.lines(), std::vector<std::string>{});
 }
 
 TEST_F(AudioTest, WithoutClipsTheLevelRunsSilentlyAndQuietly) {
@@ -192,7 +174,7 @@ TEST_F(AudioTest, WithoutClipsTheLevelRunsSilentlyAndQuietly) {
     EXPECT_GT(CrushRagdolls(3), 0);
     Frames(60);
     for (AudioSource* s : Sources(audio)) EXPECT_FALSE(s->isPlaying()) << s->gameObject()->name();
-    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    EXPECT_EQ(complaints.lines(), std::vector<std::string>{});
 }
 
 }  // namespace

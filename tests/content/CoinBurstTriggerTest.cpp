@@ -14,7 +14,7 @@
 #include "platform/core/Scene.h"
 #include "platform/spline/Spline.h"
 #include "platform/storage/Storage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 #include "vehicle/Coin.h"
 #include "vehicle/CollectibleExplosion.h"
 #include "vehicle/ParticlePool.h"
@@ -26,17 +26,7 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class CoinBurstTriggerTest : public testing_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Storage::Close();
-    }
-};
+using CoinBurstTriggerTest = testing_support::StoreTest;
 
 TEST_F(CoinBurstTriggerTest, BurstsOnceTheVehicleIsAboutToArriveAndOnlyOnce) {
     struct Case {

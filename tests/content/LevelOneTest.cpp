@@ -25,7 +25,8 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/LogCapture.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/GasBar.h"
 #include "ui/StartButton.h"
@@ -65,33 +66,17 @@ public:
     }
 };
 
-class LevelOneTest : public testing_support::EngineTest {
+class LevelOneTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
-        LevelStats::Reset();
+        GameTest::SetUp();
         engine::Random::InitState(42);
-        engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Error) errors.emplace_back(line);
-        });
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Log::SetSink({});
-        engine::Storage::Close();
     }
 
-    /// Builds the persistent objects and the pool, then loads level 1; false if that never finished.
+    /// Builds the persistent objects and the pool, then loads level 1 (in a frame's loading stage), with a
+    /// recorder of the run; false if that never finished.
     bool StartLevel() {
-        engine::Task<> start = content::StartWithoutLoadingScene();
-        for (int i = 0; i < 1500 && !start.IsCompleted(); ++i) Frames(1);
-        if (!start.IsCompleted()) return false;
-        start.Result();
-        Frames(1);  // the load happens in the loading stage of this frame
-        engine::Scene* scene = engine::SceneManager::GetActiveScene();
-        if (!scene || scene->buildIndex() != content::kLevelOneBuildIndex) return false;
+        if (!StartLevelOne(1)) return false;
         GameObject::Create("RunRecorder")->AddComponent<RunRecorder>();
         return true;
     }
@@ -110,7 +95,7 @@ protected:
         return n;
     }
 
-    std::vector<std::string> errors;
+    testing_support::LogCapture errors{engine::LogLevel::Error};
 };
 
 TEST_F(LevelOneTest, PoolHoldsAnEvenShareOfEachKindBuiltBeforeTheLevel) {
@@ -142,7 +127,7 @@ TEST_F(LevelOneTest, PoolHoldsAnEvenShareOfEachKindBuiltBeforeTheLevel) {
     }
     EXPECT_EQ(wandering, 250);
     EXPECT_EQ(hulks, 250);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
 TEST_F(LevelOneTest, LevelIsLaidOutAlongAboutTwoThousandUnitsOfRoad) {
@@ -213,7 +198,7 @@ TEST_F(LevelOneTest, LevelIsLaidOutAlongAboutTwoThousandUnitsOfRoad) {
     }
     EXPECT_GT(onRoad, parent->transform()->childCount() / 4);
     EXPECT_NE(Find<engine::NavMeshSurface>()->navMeshData(), nullptr);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
 TEST_F(LevelOneTest, StandingStillForSecondsSpawnsTheNearZombiesAndEndsNothing) {
@@ -245,7 +230,7 @@ TEST_F(LevelOneTest, StandingStillForSecondsSpawnsTheNearZombiesAndEndsNothing) 
         EXPECT_FALSE(z->zombieTargeting->IsBlocked()) << z->gameObject()->name();
     }
     EXPECT_GT(lone, 0);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
 /// Holds the stick forward and steers towards the road a little ahead, for `frames` frames.
@@ -278,7 +263,7 @@ TEST_F(LevelOneTest, AVehicleDrivenOffTheRoadStaysInsideTheWalledGround) {
     EXPECT_TRUE(inside);
     EXPECT_GT(lowest, 0.5f) << "the sphere never sank through the ground";
     EXPECT_GT(car->rb->position().y, 0.5f);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
 TEST_F(LevelOneTest, ReloadingTheLevelGrowsNeitherThePhysicsWorldNorTheNavMeshes) {
@@ -302,7 +287,7 @@ TEST_F(LevelOneTest, ReloadingTheLevelGrowsNeitherThePhysicsWorldNorTheNavMeshes
     EXPECT_EQ(first.meshShapes, 1) << "the ground's mesh, not one per load";
     EXPECT_EQ(Find<engine::NavMeshSurface>()->navMeshData(), navMesh) << "built once, kept across reloads";
     EXPECT_EQ(navMesh.use_count(), holders) << "nothing collects old loads' references";
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
 TEST_F(LevelOneTest, DrivingAheadCoversRouteAndTheCameraComesAlong) {
@@ -320,7 +305,7 @@ TEST_F(LevelOneTest, DrivingAheadCoversRouteAndTheCameraComesAlong) {
     const Vector3 toCamera = engine::Camera::main()->transform()->position() - vehicle->position();
     EXPECT_GT(toCamera.y, 3.0f);
     EXPECT_LT(Vector3::Dot(toCamera, vehicle->forward()), -5.0f);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
 TEST_F(LevelOneTest, ZombiesStandingOnTheRoadAheadAreRunOver) {
@@ -341,7 +326,7 @@ TEST_F(LevelOneTest, ZombiesStandingOnTheRoadAheadAreRunOver) {
     ASSERT_EQ(placed, 3);
     DriveAlongTheRoad(Find<engine::Joystick>(), road, vehicle, 300);
     EXPECT_GE(LevelStats::DeadZombieCount(), 2);
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
 TEST_F(LevelOneTest, ReachingTheGateWinsTheRunOnce) {
@@ -356,7 +341,7 @@ TEST_F(LevelOneTest, ReachingTheGateWinsTheRunOnce) {
     EXPECT_EQ(recorder->levelEnds, std::vector<bool>{true});
     EXPECT_EQ(LevelStats::DistanceTraveled(), 2000);
     EXPECT_EQ(Find<TargetCounter>()->transform()->GetChild(3)->gameObject()->GetComponent<engine::Text>()->text, "100%");
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
 TEST_F(LevelOneTest, RagdollDeathsCarryTheVisiblePartsWithTheBones) {
@@ -384,7 +369,7 @@ TEST_F(LevelOneTest, RagdollDeathsCarryTheVisiblePartsWithTheBones) {
         EXPECT_GT(Vector3::Distance(w.torso->position(), w.before), 0.5f) << "the torso stayed where it stood";
         EXPECT_LT(Vector3::Distance(w.torso->position(), spine->position()), 0.5f) << "the torso left its bone";
     }
-    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "services/LinkOpener.h"
 #include "services/NotificationManager.h"
 #include "services/PrivacyPolicyPanel.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 #include "ui/FPSDisplay.h"
 #include "ui/HeartManager.h"
 #include "ui/LeaveScreen.h"
@@ -36,11 +36,10 @@ using engine::GameObject;
 using engine::Text;
 
 /// A HUD canvas with the overlays built under it, as a level places them.
-class RunOverlaysTest : public testing_support::EngineTest {
+class RunOverlaysTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
+        StoreTest::SetUp();
         engine::LocalNotifications::Close();
         engine::Log::set_enabled(false);  // the audio manager has no clips here
         content::CreateAudioManager();
@@ -57,10 +56,9 @@ protected:
         joystick = pad;
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        StoreTest::TearDown();
         engine::Log::set_enabled(true);
         engine::LocalNotifications::Close();
-        engine::Storage::Close();
     }
     static Text* Label(engine::Component* c, std::initializer_list<int> path) {
         engine::Transform* t = c->transform();

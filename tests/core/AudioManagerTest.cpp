@@ -8,6 +8,7 @@
 #include "core/VfxManager.h"
 #include "platform/core/Scene.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using Managers::AudioManager;
@@ -258,10 +259,27 @@ TEST_F(VfxManagerTest, HubRequestPlaysTheFirstChildsEffectWithItsChildrenAtThePo
     EXPECT_FALSE(burst->isEmitting());
 }
 
-TEST_F(VfxManagerTest, WithoutAChildEffectTheRequestDoesNothing) {
-    GameObject::Create("VfxManager")->AddComponent<Managers::VfxManager>();
-    Frames(1);
-    Managers::EventManager::Instance()->OnONPlayParticleHere({1, 2, 3});
+TEST_F(VfxManagerTest, WithoutAnEffectOnTheFirstChildItWarnsOnceAndARequestMovesNothing) {
+    for (bool plainChild : {false, true}) {
+        SCOPED_TRACE(plainChild ? "a first child without an effect" : "no child");
+        engine::Runtime::Reset();
+        testing_support::LogCapture log;
+        auto* root = GameObject::Create("Fx");
+        root->transform()->set_position({5, 0, 0});
+        root->AddComponent<Managers::VfxManager>();
+        GameObject* child = plainChild ? GameObject::Create("Plain", root->transform()) : nullptr;
+        Frames(1);
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"VfxManager: no particle system on the first child of Fx"});
+        EXPECT_EQ(Managers::EventManager::Instance()->ONPlayParticleHere.Count(), 1u) << "still listening";
+
+        log.Clear();
+        Managers::EventManager::Instance()->OnONPlayParticleHere({1, 2, 3});
+        EXPECT_EQ(root->transform()->position(), (Vector3{5, 0, 0}));
+        if (child) {
+            EXPECT_EQ(child->transform()->position(), (Vector3{5, 0, 0}));
+        }
+        EXPECT_TRUE(log.lines().empty());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -164,22 +166,45 @@ TEST_F(HubTest, ApplicationQuitEmptiesEveryEvent) {
     EXPECT_TRUE(Raise().empty());
 }
 
-// ---- every event: its raise operation reaches it alone, and the reset empties it ----
+// ---- every event: its raise operation reaches it alone with its payload, and the reset empties it ----
 
-std::vector<int>& Seen() {
-    static std::vector<int> seen;
+// One payload value as text: distinct values in each raise show a swapped or dropped parameter.
+std::string Show(bool v) { return v ? "true" : "false"; }
+std::string Show(int v) { return std::to_string(v); }
+std::string Show(float v) { return std::to_string(v); }
+std::string Show(const Vector3& v) { return "(" + Show(v.x) + " " + Show(v.y) + " " + Show(v.z) + ")"; }
+std::string Show(SlotType v) { return "slot " + std::to_string(static_cast<int>(v)); }
+std::string Show(ProjectileType v) { return "projectile " + std::to_string(static_cast<int>(v)); }
+template <class T>
+std::string Show(T* v) {
+    return "@" + std::to_string(reinterpret_cast<std::uintptr_t>(v));
+}
+template <class... A>
+std::string Payload(const A&... a) {
+    std::string out;
+    ((out += (out.empty() ? "" : ", ") + Show(a)), ...);
+    return out;
+}
+
+std::vector<std::string>& Seen() {
+    static std::vector<std::string> seen;
     return seen;
 }
 template <int I, class... A>
-void Record(A...) {
-    Seen().push_back(I);
+void Record(A... a) {
+    Seen().push_back(std::to_string(I) + ": " + Payload(a...));
 }
 template <int I, class... A>
 void Hook(Event<A...>& e) {
     e.template Subscribe<&Record<I, A...>>();
 }
+// Stand-ins for objects a raise only passes along; never dereferenced.
+template <class T>
+T* Fake(std::uintptr_t address) {
+    return reinterpret_cast<T*>(address);
+}
 
-TEST_F(HubTest, EachRaiseOperationReachesItsOwnEventAndResetEmptiesAll) {
+TEST_F(HubTest, EachRaiseOperationReachesItsOwnEventWithItsPayloadAndResetEmptiesAll) {
     EventManager* h = hub();
     Hook<0>(h->ONLevelEnd);
     Hook<1>(h->ONLevelStart);
@@ -221,48 +246,58 @@ TEST_F(HubTest, EachRaiseOperationReachesItsOwnEventAndResetEmptiesAll) {
     Hook<37>(h->OnCloseMoveTutorial);
     Hook<38>(h->ONRemoteConfigFetchComplete);
 
-    const std::vector<std::function<void()>> raise{
-        [h] { h->OnONLevelEnd(true); },
-        [h] { h->OnONLevelStart(); },
-        [h] { h->OnONLevelReload(); },
-        [h] { h->OnONLevelComplete(); },
-        [h] { h->OnONRevive(); },
-        [h] { h->OnONPrivacyPolicyAccepted(); },
-        [h] { h->OnONResumeGamePlay(); },
-        [h] { h->OnONGarageBlendCompleted(); },
-        [h] { h->OnONPlayParticleHere({1, 2, 3}); },
-        [h] { h->OnONSettingsButtonPressed(); },
-        [h] { h->OnONSettingsPanelOpened(true); },
-        [h] { h->OnONReloadButtonPressed(); },
-        [h] { h->ONOnSetCosts(); },
-        [h] { h->ONOnSetCurrentCoin(5, true); },
-        [h] { h->OnONPlayerMakeAMove(); },
-        [h] { h->OnONAddMoves(3); },
-        [h] { h->OnONRefillMoves(); },
-        [h] { h->OnONRanOutOfMoves(); },
-        [h] { h->OnONHeartTimerCompleted(); },
-        [h] { h->OnONHeartDecrease(); },
-        [h] { h->OnONRanOutOfHeart(); },
-        [h] { h->OnONHeartsRefilled(); },
-        [h] { h->ONOnBroadcastPlayer(h->transform()); },
-        [h] { h->ONOnPlayerTakeDamage(10); },
-        [h] { h->ONOnSetAttachmentStats(1, 2); },
-        [h] { h->ONOnOutOfLife(); },
-        [h] { h->ONOnUpgradeAttachment(SlotType::Top); },
-        [h] { h->ONOnSetGas(1.0f); },
-        [h] { h->ONOnSpendGas(0.5f); },
-        [h] { h->ONOnOutOfGas(); },
-        [h] { h->ONOnCacheZombie(nullptr, nullptr); },
-        [h] { h->ONOnZombieDeath(); },
-        [h] { h->ONOnSetTotalZombie(4); },
-        [h] { h->ONOnPlayParticle(ProjectileType::Laser, {0, 0, 0}); },
-        [h] { h->ONOnCacheCollectible(nullptr, nullptr); },
-        [h] { h->ONOnSetPlayerProjector(nullptr); },
-        [h] { h->ONOnSetDestinationProjector(nullptr); },
-        [h] { h->ONOnCloseMoveTutorial(); },
-        [h] { h->OnONRemoteConfigFetchComplete(); },
+    auto* collider = Fake<Collider>(0x1000);
+    auto* zombie = Fake<ZombieController>(0x2000);
+    auto* collectible = Fake<Collectible>(0x3000);
+    auto* playerProjector = Fake<SplineProjector>(0x4000);
+    auto* destinationProjector = Fake<SplineProjector>(0x5000);
+    struct Case {
+        std::function<void()> raise;
+        std::string payload;  // what the handler must receive, in order
     };
-    ASSERT_EQ(raise.size(), EventManager::kEventCount);
+    const std::vector<Case> cases{
+        {[h] { h->OnONLevelEnd(true); }, Payload(true)},
+        {[h] { h->OnONLevelStart(); }, ""},
+        {[h] { h->OnONLevelReload(); }, ""},
+        {[h] { h->OnONLevelComplete(); }, ""},
+        {[h] { h->OnONRevive(); }, ""},
+        {[h] { h->OnONPrivacyPolicyAccepted(); }, ""},
+        {[h] { h->OnONResumeGamePlay(); }, ""},
+        {[h] { h->OnONGarageBlendCompleted(); }, ""},
+        {[h] { h->OnONPlayParticleHere({1, 2, 3}); }, Payload(Vector3{1, 2, 3})},
+        {[h] { h->OnONSettingsButtonPressed(); }, ""},
+        {[h] { h->OnONSettingsPanelOpened(true); }, Payload(true)},
+        {[h] { h->OnONReloadButtonPressed(); }, ""},
+        {[h] { h->ONOnSetCosts(); }, ""},
+        {[h] { h->ONOnSetCurrentCoin(5, true); }, Payload(5, true)},
+        {[h] { h->OnONPlayerMakeAMove(); }, ""},
+        {[h] { h->OnONAddMoves(3); }, Payload(3)},
+        {[h] { h->OnONRefillMoves(); }, ""},
+        {[h] { h->OnONRanOutOfMoves(); }, ""},
+        {[h] { h->OnONHeartTimerCompleted(); }, ""},
+        {[h] { h->OnONHeartDecrease(); }, ""},
+        {[h] { h->OnONRanOutOfHeart(); }, ""},
+        {[h] { h->OnONHeartsRefilled(); }, ""},
+        {[h] { h->ONOnBroadcastPlayer(h->transform()); }, Payload(h->transform())},
+        {[h] { h->ONOnPlayerTakeDamage(10); }, Payload(10)},
+        {[h] { h->ONOnSetAttachmentStats(1, 2); }, Payload(1, 2)},  // health, shield
+        {[h] { h->ONOnOutOfLife(); }, ""},
+        {[h] { h->ONOnUpgradeAttachment(SlotType::Top); }, Payload(SlotType::Top)},
+        {[h] { h->ONOnSetGas(1.0f); }, Payload(1.0f)},
+        {[h] { h->ONOnSpendGas(0.5f); }, Payload(0.5f)},
+        {[h] { h->ONOnOutOfGas(); }, ""},
+        {[=] { h->ONOnCacheZombie(collider, zombie); }, Payload(collider, zombie)},
+        {[h] { h->ONOnZombieDeath(); }, ""},
+        {[h] { h->ONOnSetTotalZombie(4); }, Payload(4)},
+        {[h] { h->ONOnPlayParticle(ProjectileType::Laser, {4, 5, 6}); },
+         Payload(ProjectileType::Laser, Vector3{4, 5, 6})},
+        {[=] { h->ONOnCacheCollectible(collider, collectible); }, Payload(collider, collectible)},
+        {[=] { h->ONOnSetPlayerProjector(playerProjector); }, Payload(playerProjector)},
+        {[=] { h->ONOnSetDestinationProjector(destinationProjector); }, Payload(destinationProjector)},
+        {[h] { h->ONOnCloseMoveTutorial(); }, ""},
+        {[h] { h->OnONRemoteConfigFetchComplete(); }, ""},
+    };
+    ASSERT_EQ(cases.size(), EventManager::kEventCount);
 
     auto all = h->AllEvents();
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -272,17 +307,31 @@ TEST_F(HubTest, EachRaiseOperationReachesItsOwnEventAndResetEmptiesAll) {
                 << "declaration order at event " << i + 1;
         }
     }
-    for (int i = 0; i < static_cast<int>(raise.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(cases.size()); ++i) {
         Seen().clear();
-        raise[i]();
-        EXPECT_EQ(Seen(), std::vector<int>{i}) << "raise operation of event " << i + 1;
+        cases[i].raise();
+        EXPECT_EQ(Seen(), std::vector<std::string>{std::to_string(i) + ": " + cases[i].payload})
+            << "raise operation of event " << i + 1;
     }
 
     h->NextLevelReset();
     Seen().clear();
-    for (auto& r : raise) r();
+    for (auto& c : cases) c.raise();
     EXPECT_TRUE(Seen().empty());
     for (auto* e : all) EXPECT_EQ(e->Count(), 0u);
+}
+
+// Two parameters of one type: only their values tell them apart, so each must arrive in its place.
+TEST_F(HubTest, SameTypedParametersArriveInTheirOwnPlaces) {
+    struct Stats {
+        std::vector<std::pair<int, int>> seen;
+        void OnStats(int health, int shield) { seen.emplace_back(health, shield); }
+    } stats;
+    hub()->OnSetAttachmentStats.Subscribe<&Stats::OnStats>(&stats);
+    hub()->ONOnSetAttachmentStats(70, 30);
+    hub()->ONOnSetAttachmentStats(5, 9);
+    EXPECT_EQ(stats.seen, (std::vector<std::pair<int, int>>{{70, 30}, {5, 9}}));
+    hub()->OnSetAttachmentStats.Unsubscribe<&Stats::OnStats>(&stats);
 }
 
 // ---- concurrent changes ----

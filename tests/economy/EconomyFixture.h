@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/storage/Storage.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace economy_test {
 
@@ -34,26 +37,22 @@ protected:
         engine::RemoteConfig::DefaultInstance().Reset();
         FirebaseManager::ResetState();
         LevelStats::Reset();
-        std::string tmpl = (fs::temp_directory_path() / "brambleton-economy-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        tempDir.emplace("brambleton-economy");
+        dir = tempDir->path();
+        ASSERT_FALSE(dir.empty());
         engine::SetWallClock([this] {
             std::lock_guard lock(mutex);
             return now;
         });
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
-            std::lock_guard lock(mutex);
-            log.emplace_back(line);
-        });
+        log.emplace();
     }
     void TearDown() override {
         FirebaseManager::ResetState();
         engine::RemoteConfig::DefaultInstance().Reset();
         engine::Storage::Close();
         engine::SetWallClock({});
-        engine::Log::SetSink({});
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        log.reset();
+        tempDir.reset();
         EngineTest::TearDown();
     }
 
@@ -87,19 +86,14 @@ protected:
         });
         ASSERT_TRUE(FramesUntil([this] { return fetchComplete > 0; }));
     }
-    std::vector<std::string> Log() {
-        std::lock_guard lock(mutex);
-        return log;
-    }
-    void ClearLog() {
-        std::lock_guard lock(mutex);
-        log.clear();
-    }
+    std::vector<std::string> Log() { return log->lines(); }
+    void ClearLog() { log->Clear(); }
 
+    std::optional<testing_support::TempDir> tempDir;
     fs::path dir;
-    std::mutex mutex;
+    std::mutex mutex;  // the wall clock's
     engine::DateTime now = engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0);
-    std::vector<std::string> log;
+    std::optional<testing_support::LogCapture> log;
     int fetchComplete = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "economy/ResourceManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
+#include "tests/support/StoreKeys.h"
 
 using economy_test::EconomyTest;
 using engine::SaveStore;
@@ -18,6 +19,12 @@ constexpr UpgradeType kUpgrades[] = {UpgradeType::Engine, UpgradeType::Durabilit
                                      UpgradeType::GasTank, UpgradeType::Weapon};
 constexpr StatType kStats[] = {StatType::Health,       StatType::Shield,   StatType::Gas,
                                StatType::Acceleration, StatType::TopSpeed, StatType::Handling};
+
+using testing_support::KeyOf;
+using testing_support::kStatKeys;
+using testing_support::kUpgradeKeys;
+using testing_support::StatKey;
+using testing_support::UpgradeKey;
 
 class PlayerStatManagerTest : public EconomyTest {
 protected:
@@ -123,6 +130,28 @@ TEST_F(PlayerStatManagerTest, SavedLevelsAreLoadedAtCreation) {
     EXPECT_EQ(m->GetUpgradeCost(UpgradeType::Shield), 153);
 }
 
+TEST_F(PlayerStatManagerTest, EveryLevelIsReadAndWrittenUnderItsLiteralKey) {
+    for (const StatKey& k : kStatKeys) SaveStore::Save(k.key, 1 + static_cast<int>(k.stat) % 3);
+    for (const UpgradeKey& k : kUpgradeKeys) SaveStore::Save(k.key, 1 + static_cast<int>(k.upgrade) % 3);
+    PlayerStatManager* m = Create();
+    for (const StatKey& k : kStatKeys) {
+        const int level = 1 + static_cast<int>(k.stat) % 3;
+        EXPECT_EQ(m->GetStatLevel(k.stat), level) << k.key;
+        EXPECT_EQ(m->GetStat(k.stat), ValueAt(k.stat, level)) << k.key;
+    }
+    for (const UpgradeCosts& u : m->upgradeCosts)
+        EXPECT_EQ(u.currentLevel, 1 + static_cast<int>(u.upgradeType) % 3) << KeyOf(u.upgradeType);
+
+    for (const UpgradeKey& k : kUpgradeKeys) m->Upgrade(k.upgrade);
+    for (const UpgradeKey& k : kUpgradeKeys)
+        EXPECT_EQ(SaveStore::Load(k.key, -1), 2 + static_cast<int>(k.upgrade) % 3) << k.key;
+    for (const StatKey& k : kStatKeys) {
+        // Handling has no upgrade; the engine raises both acceleration and top speed.
+        const int raised = k.stat == StatType::Handling ? 0 : 1;
+        EXPECT_EQ(SaveStore::Load(k.key, -1), 1 + static_cast<int>(k.stat) % 3 + raised) << k.key;
+    }
+}
+
 TEST_F(PlayerStatManagerTest, BuyingAnUpgradeRaisesItsStatsAndSavesEveryLevel) {
     for (const char* key : {"UpgradeProgressEngine", "StatAcceleration", "StatTopSpeed"})
         SaveStore::Save(key, 2);
@@ -149,7 +178,7 @@ TEST_F(PlayerStatManagerTest, BuyingAnUpgradeRaisesItsStatsAndSavesEveryLevel) {
         setCosts = 0;
         m->Upgrade(c.upgrade);
         EXPECT_EQ(setCosts, c.events) << ToString(c.upgrade);
-        EXPECT_EQ(SaveStore::Load("UpgradeProgress" + std::string(ToString(c.upgrade)), -1), 1);
+        EXPECT_EQ(SaveStore::Load(KeyOf(c.upgrade), -1), 1);
         if (c.statKey) {
             EXPECT_EQ(SaveStore::Load(c.statKey, -1), 1) << c.statKey;
         }
@@ -191,11 +220,11 @@ TEST_F(PlayerStatManagerTest, ResetPutsEverythingBackAndLeavesTheCoins) {
     for (StatType s : kStats) {
         EXPECT_EQ(m->GetStat(s), ValueAt(s, 0));
         EXPECT_EQ(m->GetStatLevel(s), 0);
-        EXPECT_FALSE(SaveStore::KeyExists("Stat" + std::string(ToString(s))));
+        EXPECT_FALSE(SaveStore::KeyExists(KeyOf(s)));
     }
     const int firstPrices[] = {30, 60, 50, 40, 70};
     for (int i = 0; i < 5; ++i) {
-        EXPECT_FALSE(SaveStore::KeyExists("UpgradeProgress" + std::string(ToString(kUpgrades[i]))));
+        EXPECT_FALSE(SaveStore::KeyExists(KeyOf(kUpgrades[i])));
         EXPECT_FALSE(m->IsStatMaxed(kUpgrades[i]));
         EXPECT_EQ(m->GetUpgradeCost(kUpgrades[i]), firstPrices[i]);
     }

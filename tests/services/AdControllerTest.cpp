@@ -1,6 +1,7 @@
 #include "services/AdController.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,25 +12,24 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Widgets.h"
 #include "services/AdForCoinPanel.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
 using engine::Preferences;
 
 /// Scenes 1 to 6 each hold a screen canvas with a button under a full-screen ad overlay.
-class AdControllerTest : public testing_support::EngineTest {
+class AdControllerTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        StoreTest::SetUp();
+        log.emplace();
         Register();
     }
     void TearDown() override {
-        EngineTest::TearDown();
-        engine::Log::SetSink({});
-        engine::Storage::Close();
+        StoreTest::TearDown();
+        log.reset();
     }
     void Register() {
         for (int index = 1; index <= 6; ++index)
@@ -59,17 +59,20 @@ protected:
         engine::SceneManager::LoadSceneImmediate(index);
         Frames(static_cast<int>(seconds * 60.0f));
     }
-    int Count(const char* line) const { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+    int Count(const char* line) const {
+        const std::vector<std::string> lines = log->lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
     engine::GameObject* Hit() const { return engine::EventSystem::Current().RaycastTopmost({960, 540}); }
 
-    std::vector<std::string> log;
+    std::optional<testing_support::LogCapture> log;
     engine::GameObject* button = nullptr;
     engine::CanvasGroup* overlay = nullptr;
 };
 
 TEST_F(AdControllerTest, ScenesBelowIndexFiveStageNoBreak) {
     for (int index = 1; index <= 4; ++index) Play(index);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log->lines().empty());
     EXPECT_FALSE(Preferences::HasKey(AdController::kAdCountKey));
 }
 

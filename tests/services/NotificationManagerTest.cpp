@@ -5,7 +5,7 @@
 
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Storage.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 
 namespace {
 
@@ -43,19 +43,17 @@ public:
     }
 };
 
-class NotificationManagerTest : public testing_support::EngineTest {
+class NotificationManagerTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
+        StoreTest::SetUp();
         engine::LocalNotifications::SetService(&service);
         engine::SetWallClock([this] { return now; });
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        StoreTest::TearDown();
         engine::LocalNotifications::SetService(nullptr);
         engine::SetWallClock({});
-        engine::Storage::Close();
     }
     void Launch() {
         engine::Runtime::Reset();

@@ -1,5 +1,6 @@
 #include "services/PrivacyPolicyPanel.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,8 @@
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Storage.h"
 #include "services/LinkOpener.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -27,12 +29,11 @@ protected:
     }
 };
 
-class PrivacyTest : public testing_support::EngineTest {
+class PrivacyTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        StoreTest::SetUp();
+        log.emplace();
         engine::Application::SetUrlOpener([this](std::string_view url) {
             opened.emplace_back(url);
             return true;
@@ -55,15 +56,15 @@ protected:
         linkObject->AddComponent<UI::LinkOpener>()->url = kUrl;
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        StoreTest::TearDown();
         engine::Application::SetUrlOpener({});
-        engine::Log::SetSink({});
-        engine::Storage::Close();
+        log.reset();
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
     static constexpr const char* kUrl = "https://brambleton.example/index.php/privacy-policy";
-    std::vector<std::string> log, opened;
+    std::optional<testing_support::LogCapture> log;
+    std::vector<std::string> opened;
     engine::Ref<engine::AudioSource> click;
     Accepted* accepted = nullptr;
     engine::GameObject* notice = nullptr;
@@ -78,7 +79,7 @@ TEST_F(PrivacyTest, WithoutAPressTheNoticeGoesAwayAfterSixTenthsOfASecond) {
     Seconds(0.1f);
     EXPECT_FALSE(notice->activeSelf());
     EXPECT_EQ(accepted->count, 1);
-    EXPECT_EQ(log, std::vector<std::string>{"Privacy Event Called"});
+    EXPECT_EQ(log->lines(), std::vector<std::string>{"Privacy Event Called"});
     EXPECT_FALSE(Preferences::HasKey(UI::PrivacyPolicyPanel::kAcceptedKey));
 }
 

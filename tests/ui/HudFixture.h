@@ -12,7 +12,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/Children.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 
 namespace hud_test {
 
@@ -36,17 +36,15 @@ protected:
     }
 };
 
-class HudTest : public testing_support::EngineTest {
+class HudTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();  // fresh in-memory stores
+        StoreTest::SetUp();
         LevelStats::Reset();
         recorder = engine::GameObject::Create("Recorder")->AddComponent<HubRecorder>();
     }
     void TearDown() override {
-        EngineTest::TearDown();
-        engine::Storage::Close();
+        StoreTest::TearDown();
         LevelStats::Reset();
     }
 

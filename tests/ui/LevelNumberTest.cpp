@@ -6,20 +6,12 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Widgets.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 
 namespace {
 
-class LevelNumberTest : public testing_support::EngineTest {
+class LevelNumberTest : public testing_support::StoreTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();  // fresh in-memory stores
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::Storage::Close();
-    }
     /// A day counter with its label at child 0, started.
     engine::Text* Counter() {
         auto* go = engine::GameObject::Create("LevelNumber");

@@ -11,21 +11,19 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/Children.h"
-#include "tests/support/EngineTest.h"
+#include "tests/support/StoreTest.h"
 
 namespace screens_test {
 
-class ScreensTest : public testing_support::EngineTest {
+class ScreensTest : public testing_support::StoreTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        engine::Storage::Close();  // fresh in-memory stores
+        StoreTest::SetUp();
         engine::SetWallClock([this] { return now; });
     }
     void TearDown() override {
-        EngineTest::TearDown();
+        StoreTest::TearDown();
         engine::SetWallClock({});
-        engine::Storage::Close();
     }
 
     template <class T>

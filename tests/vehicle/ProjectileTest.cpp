@@ -59,10 +59,11 @@ TEST_F(ProjectileTest, VisitsItsTargetsInOrderAndExplodesOnlyAtTheFirst) {
     for (ZombieController* z : {a, b, c, nearA}) EXPECT_EQ(z->GetCurrentState(), State::Dead);
     EXPECT_NE(nearB->GetCurrentState(), State::Dead);
     ASSERT_EQ(particles.size(), 3u);
-    const Vector3 at[] = {{0, 1, 10}, {10, 1, 10}, {10, 1, 0}};  // one unit above each target
+    const ZombieController* targets[] = {a, b, c};
     for (std::size_t i = 0; i < 3; ++i) {
+        const Vector3 at = targets[i]->transform()->position() + Vector3{0, 1, 0};  // one unit above its feet
         EXPECT_EQ(particles[i].type, ProjectileType::Explosive);
-        EXPECT_LT(Vector3::Distance(particles[i].at, at[i]), 0.45f) << i;
+        EXPECT_LT(Vector3::Distance(particles[i].at, at), 0.45f) << i;
     }
 }
 

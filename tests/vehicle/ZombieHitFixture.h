@@ -1,9 +1,11 @@
 #pragma once
-// Zombies built by hand (collider, navigation, animation, ragdoll, blood) and listed in the pool's
-// collider table, and a vehicle whose crush speed is set directly.
+// Zombies of the game's skeleton, listed in the pool's collider table, and a vehicle whose crush speed
+// is set directly.
 
 #include <vector>
 
+#include "content/Layers.h"
+#include "content/ZombieTemplates.h"
 #include "core/EventManager.h"
 #include "economy/LevelStats.h"
 #include "platform/core/Random.h"
@@ -30,7 +32,7 @@ public:
     void CountDamage(int) { ++damageEvents; }
 
 protected:
-    static constexpr int kZombieLayer = 8;
+    static constexpr int kZombieLayer = content::Layers::kZombie;
     static constexpr int kZombieMask = 1 << kZombieLayer;
 
     void SetUp() override {
@@ -47,27 +49,15 @@ protected:
         EngineTest::TearDown();
     }
 
-    /// A standing zombie (capsule 0.8 wide, 1.8 tall) centred at p, listed in the pool's table.
+    /// A standing zombie of the game's skeleton, its hit capsule (0.9 wide, 1.8 tall) centred at p, listed in
+    /// the pool's table.
     ZombieController* Zombie(Vector3 p, State state = State::Wandering, bool listed = true) {
-        auto* go = GameObject::Create("Zombie", level->transform());
-        go->layer = kZombieLayer;
-        go->transform()->set_position(p);
-        auto* capsule = go->AddComponent<CapsuleCollider>();
-        capsule->set_radius(0.4f);
-        capsule->set_height(1.8f);
-        auto* agent = go->AddComponent<NavMeshAgent>();
-        auto* nav = go->AddComponent<ZombieNavigation>();
-        nav->agent = agent;
-        auto* anim = go->AddComponent<ZombieAnimation>();
-        auto* ragdoll = GameObject::Create("Model", go->transform())->AddComponent<ZombieRagdoll>();
-        auto* blood = GameObject::Create("Blood", go->transform())->AddComponent<ParticleSystem>();
-        auto* z = go->AddComponent<ZombieController>();
-        z->zombieNavigation = nav;
-        z->zombieAnimation = anim;
-        z->zombieRagdoll = ragdoll;
-        z->zombieParent = level;
-        z->bloodParticle = blood;
-        z->col = capsule;
+        GameObject* go = content::BuildZombieSkeleton(content::ZombieKindData{}, level->transform());
+        auto* capsule = go->GetComponent<CapsuleCollider>();
+        go->transform()->set_position(p - capsule->center());
+        go->SetActive(true);
+        auto* z = go->GetComponent<ZombieController>();
+        z->CacheComponents();
         z->currentState = state;
         if (listed) pool->cachedZombies[capsule] = z;
         return z;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "ZombieLevelFixture.h"
 #include "economy/LevelStats.h"
 #include "platform/sdk/Haptics.h"
@@ -183,7 +186,7 @@ TEST_F(ZombieControllerTest, ACrushKillsOnceHurtsTheVehicleOnceAndPicksRagdollOr
         EXPECT_FALSE(zc->GetComponent<CapsuleCollider>()->enabled());
         EXPECT_FALSE(Agent(zc)->enabled());
         EXPECT_EQ(zc->isRagdoll, ragdoll);
-        Rigidbody* hips = Model(zc)->transform()->GetChild(0)->gameObject()->GetComponent<Rigidbody>();
+        Rigidbody* hips = Model(zc)->transform()->Find("Hips")->gameObject()->GetComponent<Rigidbody>();
         if (ragdoll) {
             ++ragdolls;
             EXPECT_TRUE(Model(zc)->activeSelf()) << "a ragdoll flies for 2 s";
@@ -237,6 +240,31 @@ TEST_F(ZombieControllerTest, CrushDamageComesFromTheLevelsVehicleDamageRange) {
     EXPECT_TRUE(sawTop) << "the upper end is included";
 }
 
+TEST_F(ZombieControllerTest, SixCrushesInTenAreRagdollsAndADrawOfExactlyTheShareBleeds) {
+    EXPECT_EQ(ZombieController::kRagdollChance, 0.6f);
+    struct Case {
+        std::uint64_t seed;  // its first draw is `draw`
+        float draw;
+        bool ragdoll;
+    };
+    const Case cases[] = {
+        {6416124, std::nextafter(0.6f, 0.0f), true},  // the largest draw below the share
+        {7659216, 0.6f, false},                       // the share itself: not below it
+    };
+    LoadLevel({0, 0, 17}, 10);
+    float x = -3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        Random::InitState(c.seed);
+        ASSERT_EQ(Random::value(), c.draw) << "the seed no longer gives this draw; find another";
+        ZombieController* zc = Chaser({x += 3, 0, 12});
+        Random::InitState(c.seed);
+        zc->GetCrushed();
+        EXPECT_EQ(zc->isRagdoll, c.ragdoll);
+        EXPECT_EQ(Blood(zc)->playCount(), c.ragdoll ? 0 : 1);
+    }
+}
+
 TEST_F(ZombieControllerTest, AShotZombieBleedsHidesAtOnceAndKeepsItsShadowUntilPooled) {
     LoadLevel({0, 0, 17}, 10);
     ZombieController* zc = Chaser({0, 0, 12});
@@ -285,7 +313,7 @@ TEST_F(ZombieControllerTest, AReArmedZombieIsWholeAndNotTakenByCallsFromItsLastL
         EXPECT_TRUE(zc->GetComponent<CapsuleCollider>()->enabled());
         EXPECT_TRUE(Shadow(zc)->activeSelf());
         EXPECT_TRUE(Agent(zc)->enabled());
-        EXPECT_TRUE(Model(zc)->transform()->GetChild(0)->gameObject()->GetComponent<Rigidbody>()->isKinematic());
+        EXPECT_TRUE(Model(zc)->transform()->Find("Hips")->gameObject()->GetComponent<Rigidbody>()->isKinematic());
         EXPECT_FALSE(zc->isRagdoll);
     }
     // And they still walk: seen and in range, each chases the vehicle.

@@ -1,12 +1,14 @@
 #pragma once
 // A small level for zombie tests: walkable ground with its nav mesh, a camera, a vehicle stand-in, the
-// level's ZombieParent, and zombies built from a template the way the pool builds them.
+// level's ZombieParent, and zombies copied from the game's skeleton the way the pool copies them.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "content/Layers.h"
+#include "content/ZombieTemplates.h"
 #include "core/EventManager.h"
 #include "platform/core/Mesh.h"
 #include "platform/core/Random.h"
@@ -34,8 +36,9 @@ namespace zombie_test {
 using namespace engine;
 using State = ZombieController::State;
 
-constexpr int kVehicleLayer = 8;
-constexpr int kZombieLayer = 9;
+constexpr int kVehicleLayer = content::Layers::kPlayer;
+constexpr int kZombieLayer = content::Layers::kZombie;
+constexpr float kAgentSpeed = 2.5f;  // before the first speed update, and a hulk's throughout
 
 /// Counts the zombie events of the hub.
 struct HubRecorder {
@@ -102,68 +105,21 @@ protected:
     }
 
 
-    /// The zombie template, laid out as the controller addresses it. Built inactive so that the
-    /// editor values are in place before any creation step runs.
-    GameObject* BuildTemplate(const ZombieSetup& s) {
-        auto* root = GameObject::Create("ZombieTemplate");
-        root->SetActive(false);
-        root->layer = kZombieLayer;
-        auto* zc = root->AddComponent<ZombieController>();
-        zc->wanderCheckInterval = s.wanderCheckInterval;
-        zc->distanceCheckInterval = s.distanceCheckInterval;
-        zc->zombieStats.zombieTypes = {ZombieType::Normal};
-        if (s.wandering) zc->zombieStats.zombieTypes.push_back(ZombieType::Wandering);
-        auto* agent = root->AddComponent<NavMeshAgent>();
-        agent->radius = 0.4f;
-        agent->set_acceleration(40.0f);
-        agent->set_speed(2.5f);  // the hulk's own speed
-        auto* nav = root->AddComponent<ZombieNavigation>();
-        nav->chasingSpeed = s.chasingSpeed;
-        nav->wanderingSpeed = s.wanderingSpeed;
-        nav->isHulk = s.isHulk;
-        auto* tg = root->AddComponent<ZombieTargeting>();
-        tg->zombieLayer = 1 << kZombieLayer;
-        tg->radius = 0.3f;
-        tg->targetingDistance = 1.5f;
-        tg->offset = {0, 1, 0.9f};
-        tg->playerLayer = 1 << kVehicleLayer;
-        tg->playerCheckDistance = s.reach;
-        tg->playerCheckOffset = {0, 1, 1};
-        root->AddComponent<ZombieDistanceCheck>()->chasingDistance = 99.0f;  // replaced at re-arming
-        root->AddComponent<ZombieAnimation>();
-        auto* capsule = root->AddComponent<CapsuleCollider>();
-        capsule->set_center({0, 1, 0});
-        capsule->set_radius(0.4f);
-
-        auto* model = GameObject::Create("Model", root->transform());
-        model->AddComponent<Animator>();
-        model->AddComponent<ZombieRagdoll>();
-        auto* hips = GameObject::Create("Hips", model->transform());
-        hips->transform()->set_localPosition({0, 1, 0});
-        auto* body = hips->AddComponent<Rigidbody>();
-        hips->AddComponent<BoxCollider>()->set_size({0.5f, 0.5f, 0.3f});
-        model->GetComponent<ZombieRagdoll>()->impactRigidbody = body;
-        for (const char* group : {"Bodies", "Legs"}) {
-            auto* g = GameObject::Create(group, model->transform());
-            for (int i = 0; i < 2; ++i) GameObject::Create("Variant", g->transform());
-            g->AddComponent<ZombiePartRandomizer>();
-        }
-        auto* heads = GameObject::Create("Heads", model->transform());
-        heads->transform()->SetSiblingIndex(2);  // hips, bodies, heads, legs
-        for (int i = 0; i < 3; ++i) {
-            auto* h = GameObject::Create("Head", heads->transform());
-            h->transform()->set_localPosition({0, 1.7f, 0});
-            h->AddComponent<SkinnedMeshRenderer>()->localBoundsOverride = Bounds{{0, 0, 0}, {0.2f, 0.2f, 0.2f}};
-        }
-        heads->AddComponent<ZombiePartRandomizer>();
-
-        auto* blood = GameObject::Create("Blood", root->transform());
-        auto* ps = blood->AddComponent<ParticleSystem>();
-        ps->main.playOnAwake = false;
-        ps->main.loop = false;
-        GameObject::Create("Unused", root->transform());
-        GameObject::Create("FakeShadow", root->transform());
-        return root;
+    /// The game's zombie skeleton with the values tests vary, inactive so that they are in place before
+    /// any creation step runs.
+    static GameObject* BuildTemplate(const ZombieSetup& s) {
+        content::ZombieKindData data;
+        data.name = "ZombieTemplate";
+        if (s.wandering) data.types.push_back(ZombieType::Wandering);
+        data.wanderCheckInterval = s.wanderCheckInterval;
+        data.distanceCheckInterval = s.distanceCheckInterval;
+        data.chasingSpeed = s.chasingSpeed;
+        data.wanderingSpeed = s.wanderingSpeed;
+        data.agentSpeed = kAgentSpeed;
+        data.agentAcceleration = 40.0f;
+        data.hulk = s.isHulk;
+        data.reachRadius = s.reach;
+        return content::BuildZombieSkeleton(data, nullptr);
     }
 
     /// A pooled zombie: a copy of the template, created, cached and put away inactive.

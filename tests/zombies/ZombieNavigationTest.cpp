@@ -135,19 +135,34 @@ TEST_F(ZombieNavigationTest, AChaserStandsOnlyWhileAZombieIsAheadAndItFacesTheVe
     EXPECT_FLOAT_EQ(Agent(zc)->speed(), 1.5f);
 }
 
-TEST_F(ZombieNavigationTest, ChasersQueueBehindTheZombieInFront) {
-    LoadLevel({0, 0, 25}, 40);
-    ZombieSetup slow;
-    slow.chasingSpeed = 1.0f;
-    ZombieController* front = Chaser({0, 0, 2}, slow);
-    ZombieController* rear = Chaser({0, 0, 0});
-    bool stood = false;
-    for (int i = 0; i < 60 * 3; ++i) {
-        Frames(1);
-        stood |= Agent(rear)->speed() == 0.0f;
+TEST_F(ZombieNavigationTest, ChasersQueueBehindTheZombieInFrontButAHulkNeverQueues) {
+    for (bool hulk : {false, true}) {
+        SCOPED_TRACE(hulk ? "hulk" : "chaser");
+        Runtime::Reset();
+        LoadLevel({0, 0, 25}, 40);
+        ZombieSetup slow;
+        slow.chasingSpeed = 1.0f;
+        ZombieSetup rearSetup;
+        rearSetup.isHulk = hulk;
+        ZombieController* front = Chaser({0, 0, 2}, slow);
+        ZombieController* rear = Chaser({0, 0, 0}, rearSetup);
+        auto* targeting = rear->GetComponent<ZombieTargeting>();
+        bool stood = false, blocked = false, keptItsSpeed = true;
+        for (int i = 0; i < 60 * 3; ++i) {
+            Frames(1);
+            stood |= Agent(rear)->speed() == 0.0f;
+            blocked |= targeting->IsBlocked() && targeting->IsTowardsPlayer();
+            keptItsSpeed &= Agent(rear)->speed() == kAgentSpeed;
+        }
+        EXPECT_TRUE(blocked) << "the slow one stood in the rear zombie's way";
+        EXPECT_EQ(stood, !hulk) << "only a plain chaser waits behind the slow one";
+        if (hulk) {
+            EXPECT_TRUE(keptItsSpeed) << "a hulk runs at its agent's own speed throughout";
+            EXPECT_GT(rear->transform()->position().z, front->transform()->position().z) << "and gets past";
+        } else {
+            EXPECT_GT(Agent(front)->speed(), 0.0f);
+        }
     }
-    EXPECT_TRUE(stood) << "the rear chaser waited behind the slow one";
-    EXPECT_GT(Agent(front)->speed(), 0.0f);
 }
 
 }  // namespace zombie_test

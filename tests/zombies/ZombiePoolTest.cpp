@@ -11,6 +11,8 @@
 #include "zombies/ZombiePool.h"
 
 namespace zombie_test {
+
+constexpr std::size_t kRagdollBones = 3;  // hips, spine, head
 namespace {
 
 bool Below(const Transform* t, const Transform* ancestor) {
@@ -76,9 +78,12 @@ TEST_F(ZombiePoolTest, ZombiesAreCreatedCachedAndPutAwayUnderThePool) {
         // Body parts point into this copy, never into the template it came from.
         ASSERT_TRUE(z->zombieRagdoll->impactRigidbody);
         EXPECT_TRUE(Below(z->zombieRagdoll->impactRigidbody->transform(), z->transform()));
-        ASSERT_EQ(z->zombieRagdoll->ragdollRigidbodies.size(), 1u);
+        ASSERT_EQ(z->zombieRagdoll->ragdollRigidbodies.size(), kRagdollBones);
         EXPECT_EQ(z->zombieRagdoll->ragdollRigidbodies[0].get(), z->zombieRagdoll->impactRigidbody.get());
-        EXPECT_TRUE(z->zombieRagdoll->ragdollRigidbodies[0]->isKinematic());
+        for (const auto& bone : z->zombieRagdoll->ragdollRigidbodies) {
+            EXPECT_TRUE(Below(bone->transform(), z->transform()));
+            EXPECT_TRUE(bone->isKinematic());
+        }
         ASSERT_TRUE(z->zombieAnimation->animator);
         EXPECT_TRUE(Below(z->zombieAnimation->animator->transform(), z->transform()));
     }
@@ -92,7 +97,7 @@ TEST_F(ZombiePoolTest, TemplateKeptSwitchedOffBuildsTheSameZombies) {
     ASSERT_EQ(pool->zombiePool.size(), 2u);
     for (ZombieController* z : pool->zombiePool) {
         EXPECT_FALSE(z->gameObject()->activeSelf());
-        EXPECT_EQ(z->zombieRagdoll->ragdollRigidbodies.size(), 1u) << "cached while its model was active";
+        EXPECT_EQ(z->zombieRagdoll->ragdollRigidbodies.size(), kRagdollBones) << "cached while its model was active";
         int shownHeads = 0;
         Transform* heads = z->transform()->GetChild(0)->GetChild(2);
         for (int i = 0; i < heads->childCount(); ++i) shownHeads += heads->GetChild(i)->gameObject()->activeSelf();

@@ -26,6 +26,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/tasks/Dispatcher.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 #include "zombies/ZombiePool.h"
 
 using engine::GameObject;
@@ -69,9 +70,9 @@ protected:
         engine::Storage::Close();  // in-memory stores
         engine::RemoteConfig::DefaultInstance().Reset();
         FirebaseManager::ResetState();
-        std::string tmpl = (fs::temp_directory_path() / "brambleton-startup-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        tempDir.emplace("brambleton-startup");
+        dir = tempDir->path();
+        ASSERT_FALSE(dir.empty());
         g_journal = &journal.lines;
         engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
             if (!engine::MainThreadDispatcher::IsMainThread() || !kChainMessages.count(std::string(line)))
@@ -88,8 +89,7 @@ protected:
         engine::RemoteConfig::DefaultInstance().Reset();
         engine::Runtime::Reset();  // before the journal goes
         g_journal = nullptr;
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        tempDir.reset();
         EngineTest::TearDown();
     }
 
@@ -167,6 +167,7 @@ protected:
 
     int ActiveIndex() const { return engine::SceneManager::GetActiveScene()->buildIndex(); }
 
+    std::optional<testing_support::TempDir> tempDir;
     fs::path dir;
     RecordingPool* pool = nullptr;
     LoadingManager* manager = nullptr;

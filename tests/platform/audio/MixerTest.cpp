@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/audio/AudioMixer.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -105,7 +109,7 @@ TEST_F(MixerTest, ZeroSecondTransitionAppliesAtOnceAndGainChainsThroughParents) 
     EXPECT_NEAR(ambience->gain(), 0.25f, 1e-4f);
 }
 
-TEST_F(MixerTest, SnapshotOutlivingItsMixerDoesNothing) {
+TEST_F(MixerTest, SnapshotOutlivingItsMixerSaysSoOnceAndDoesNothing) {
     auto orphan = normal;
     mixer.reset();
     music.reset();
@@ -114,8 +118,10 @@ TEST_F(MixerTest, SnapshotOutlivingItsMixerDoesNothing) {
     muted.reset();
     musicMuted.reset();
     EXPECT_EQ(orphan->audioMixer(), nullptr);
-    orphan->TransitionTo(0.5f);  // logged, no crash
-    Frames(2);
+    testing_support::LogCapture log;
+    orphan->TransitionTo(0.5f);
+    Frames(2);  // no transition runs on a mixer that is gone
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Audio mixer snapshot 'Normal' has no mixer"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -12,14 +13,9 @@ namespace {
 
 class OpenUrlTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::SetSink([this](LogLevel, std::string_view line) { log.emplace_back(line); });
-    }
-    void TearDown() override {
-        Application::SetUrlOpener({});
-        Log::SetSink({});
-    }
-    std::vector<std::string> log, opened;
+    void TearDown() override { Application::SetUrlOpener({}); }
+    testing_support::LogCapture log;
+    std::vector<std::string> opened;
 };
 
 TEST_F(OpenUrlTest, OnlyWebAddressesReachTheBrowser) {
@@ -46,7 +42,7 @@ TEST_F(OpenUrlTest, WithoutABrowserTheAddressIsLoggedAndAFailedHandOffSaysSo) {
     Application::OpenURL("https://brambleton.example/");
     Application::SetUrlOpener([](std::string_view) { return false; });
     Application::OpenURL("https://brambleton.example/");
-    EXPECT_EQ(log, (std::vector<std::string>{
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
                        "OpenURL https://brambleton.example/",
                        "OpenURL: the browser could not be started for https://brambleton.example/"}));
 }

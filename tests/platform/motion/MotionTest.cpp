@@ -4,6 +4,7 @@
 
 #include <coroutine>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -59,11 +61,11 @@ class MotionTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Log::SetSink([this](LogLevel, std::string_view m) { logs.emplace_back(m); });
+        logs.emplace();
     }
     void TearDown() override {
         EngineTest::TearDown();
-        Log::SetSink({});
+        logs.reset();
     }
     void Step(int n = 1) { Frames(n, kDt); }
     MotionHandle Record(MotionBuilder<float> b) {
@@ -72,7 +74,7 @@ protected:
     float last() const { return writes.empty() ? -1000.0f : writes.back(); }
 
     std::vector<float> writes;
-    std::vector<std::string> logs;
+    std::optional<testing_support::LogCapture> logs;
 };
 
 TEST_F(MotionTest, NothingIsWrittenAtBindOrDuringTheDelay) {
@@ -223,7 +225,7 @@ TEST_F(MotionTest, CancelLeavesTheValueAndResumesAwaitersSilently) {
     EXPECT_NO_THROW(h.Cancel());
     EXPECT_NO_THROW(MotionHandle{}.Cancel());
     EXPECT_EQ(cancelled, 1);
-    EXPECT_EQ(logs.size(), 2u) << "each cancel of an inactive handle is logged";
+    EXPECT_EQ(logs->lines().size(), 2u) << "each cancel of an inactive handle is logged";
 }
 
 TEST_F(MotionTest, CompleteWritesTheFinalValueAtOnceUnlessInfinite) {
@@ -238,10 +240,10 @@ TEST_F(MotionTest, CompleteWritesTheFinalValueAtOnceUnlessInfinite) {
     EXPECT_FALSE(h.IsActive());
 
     auto forever = Record(Motion::Create(0.0f, 1.0f, 1.0f).WithLoops(-1));
-    logs.clear();
+    logs->Clear();
     forever.Complete();
     EXPECT_TRUE(forever.IsActive());
-    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs->lines().size(), 1u);
 }
 
 TEST_F(MotionTest, StopAllDiscardsEverythingAndDestroysWaitingFrames) {

@@ -128,8 +128,8 @@ TEST_F(NavigationTest, DisabledAgentLeavesTheCrowdAndReenablingPlacesItAfresh) {
     agent->set_enabled(false);
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_FALSE(agent->SetDestination({0, 0, -15}));
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
 
     agent->transform()->set_position({15, 0, 15});
     agent->set_enabled(true);
@@ -252,10 +252,10 @@ TEST_F(NavigationTest, CrowdHoldsAThousandAgents) {
     std::vector<NavMeshAgent*> agents;
     for (int i = 0; i < 1000; ++i) agents.push_back(Agent({-45.0f + (i % 40) * 2.3f, 0, -45.0f + (i / 40) * 3.6f}));
     for (auto* a : agents) ASSERT_TRUE(a->isOnNavMesh());
-    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(Errors().empty());
     auto* extra = Agent({0, 0, 48});
     EXPECT_FALSE(extra->isOnNavMesh());
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Errors().size(), 1u);
     // A freed place is taken by the next agent enabled.
     agents[0]->set_enabled(false);
     extra->set_enabled(false);

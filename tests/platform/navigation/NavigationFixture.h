@@ -2,6 +2,7 @@
 // A small walkable level built through the scene loader, and agents on it.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/build/NavMeshSurface.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
 
 namespace nav_test {
 
@@ -64,12 +66,10 @@ protected:
         }
         return pred();
     }
-    void CaptureLog() {
-        Log::SetSink([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Error) errors.emplace_back(line);
-        });
-    }
-    std::vector<std::string> errors;
+    /// Errors logged from here to the end of the test.
+    void CaptureLog() { errors.emplace(LogLevel::Error); }
+    std::vector<std::string> Errors() const { return errors->lines(); }
+    std::optional<testing_support::LogCapture> errors;
 };
 
 inline float Flat(Vector3 a, Vector3 b) { return Vector2::Distance({a.x, a.z}, {b.x, b.z}); }

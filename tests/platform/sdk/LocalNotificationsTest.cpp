@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/sdk/detail/DesktopNotifier.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -24,9 +27,9 @@ class LocalNotificationsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "brambleton-notify-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        tempDir.emplace("brambleton-notify");
+        dir = tempDir->path();
+        ASSERT_FALSE(dir.empty());
         file = dir / LocalNotifications::kFileName;
         SetWallClock([this] { return now; });
         LocalNotifications::SetPresenter([this](const LocalNotification& n, const NotificationChannel& c) {
@@ -38,8 +41,7 @@ protected:
         LocalNotifications::Close();
         LocalNotifications::SetPresenter({});
         SetWallClock({});
-        Log::SetSink({});
-        fs::remove_all(dir);
+        tempDir.reset();
         EngineTest::TearDown();
     }
     LocalNotification Make(const char* title, double inHours, double repeatHours = 0) const {
@@ -59,6 +61,7 @@ protected:
             {id, "game Channel", "game notifications", Importance::Default});
     }
 
+    std::optional<testing_support::TempDir> tempDir;
     fs::path dir, file;
     DateTime now = DateTime::FromParts(2024, 5, 1, 20, 0, 0);
     std::vector<std::string> shown;
@@ -149,24 +152,22 @@ TEST_F(LocalNotificationsTest, AnUnreadableFileIsMovedAsideAndTheScheduleStartsE
 
 TEST_F(LocalNotificationsTest, AFileThatCannotBeWrittenLeavesTheScheduleInMemory) {
     std::ofstream(dir / "blocker") << "a file where a folder should be";
-    std::vector<std::string> log;
-    Log::SetSink([&](LogLevel, std::string_view line) { log.emplace_back(line); });
+    testing_support::LogCapture log;
     EXPECT_FALSE(LocalNotifications::Open(dir / "blocker" / LocalNotifications::kFileName));
     Register();
     const int id = LocalNotifications::SendNotification(Make("Kept", 1), "game_channel");
     EXPECT_EQ(LocalNotifications::CheckScheduledNotificationStatus(id), NotificationStatus::Scheduled);
-    EXPECT_EQ(log.size(), 1u);  // said once, not at every change
+    EXPECT_EQ(log.lines().size(), 1u);  // said once, not at every change
 }
 
 TEST_F(LocalNotificationsTest, WithoutASessionBusANotificationGoesToTheLog) {
     // An address that would launch a bus is refused, so nothing is started and nothing is shown.
     setenv("DBUS_SESSION_BUS_ADDRESS", "autolaunch:", 1);
-    std::vector<std::string> log;
-    Log::SetSink([&](LogLevel, std::string_view line) { log.emplace_back(line); });
+    testing_support::LogCapture log;
     LocalNotifications::SetPresenter({});
     Register();
     LocalNotifications::SendNotification(Make("Brambleton", -1), "game_channel");
-    EXPECT_EQ(log, std::vector<std::string>{"Notification [game_channel] Brambleton: text"});
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"Notification [game_channel] Brambleton: text"});
 }
 
 TEST(DesktopNotifierTest, TextsAreMadeValidUtf8) {

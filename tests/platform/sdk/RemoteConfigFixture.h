@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace rc_test {
 
@@ -29,21 +31,18 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         rc().Reset();
-        std::string tmpl = (fs::temp_directory_path() / "brambleton-rc-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        tempDir.emplace("brambleton-rc");
+        dir = tempDir->path();
+        ASSERT_FALSE(dir.empty());
         file = dir / "remote.json";
-        Log::SetSink([this](LogLevel, std::string_view line) {
-            std::lock_guard lock(logMutex);
-            log.emplace_back(line);
-        });
+        log.emplace();
         SetWallClock([this] { return now; });
     }
     void TearDown() override {
         rc().Reset();
         SetWallClock({});
-        Log::SetSink({});
-        fs::remove_all(dir);
+        log.reset();
+        tempDir.reset();
         EngineTest::TearDown();
     }
     static RemoteConfig& rc() { return RemoteConfig::DefaultInstance(); }
@@ -64,15 +63,12 @@ protected:
     void Defaults() {
         Done(rc().SetDefaultsAsync({{"Starting_Coin", std::int64_t{20}}, {"DistanceReward", 25.0}}));
     }
-    std::vector<std::string> Log() {
-        std::lock_guard lock(logMutex);
-        return log;
-    }
+    std::vector<std::string> Log() { return log->lines(); }
 
+    std::optional<testing_support::TempDir> tempDir;
     fs::path dir, file;
     DateTime now = DateTime::FromParts(2026, 12, 26, 9, 0, 0);
-    std::mutex logMutex;
-    std::vector<std::string> log;
+    std::optional<testing_support::LogCapture> log;
 };
 
 }  // namespace rc_test

@@ -90,7 +90,7 @@ TEST_F(RemoteConfigTest, AFileThatIsNotJsonIsAFailedFetchAndTheValuesStay) {
     Defaults();
     for (const char* bad : {"{\"Starting_Coin\": 35,", "[1, 2]", "not json at all"}) {
         rc().Reset();
-        log.clear();
+        log->Clear();
         Defaults();
         Publish(bad);
         auto fetch = Done(rc().FetchAndActivateAsync());

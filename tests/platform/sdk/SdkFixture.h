@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,8 @@
 #include "platform/core/Time.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace sdk_test {
 
@@ -23,21 +25,17 @@ class SdkTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        std::string tmpl = (fs::temp_directory_path() / "brambleton-sdk-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
+        tempDir.emplace("brambleton-sdk");
+        dir = tempDir->path();
+        ASSERT_FALSE(dir.empty());
         engine::SetWallClock([this] { return now; });
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) {
-            std::lock_guard lock(mutex);
-            log.emplace_back(line);
-        });
+        log.emplace();
     }
     void TearDown() override {
         engine::AnalyticsLog::SetFile({});
         engine::SetWallClock({});
-        engine::Log::SetSink({});
-        std::error_code ec;
-        fs::remove_all(dir, ec);
+        log.reset();
+        tempDir.reset();
         EngineTest::TearDown();
     }
     std::vector<std::string> Lines(const fs::path& file) const {
@@ -46,15 +44,12 @@ protected:
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
-    std::vector<std::string> Log() {
-        std::lock_guard lock(mutex);
-        return log;
-    }
+    std::vector<std::string> Log() { return log->lines(); }
 
+    std::optional<testing_support::TempDir> tempDir;
     fs::path dir;
     engine::DateTime now = engine::DateTime::FromParts(2026, 3, 14, 15, 9, 26);
-    std::mutex mutex;
-    std::vector<std::string> log;
+    std::optional<testing_support::LogCapture> log;
 };
 
 }  // namespace sdk_test

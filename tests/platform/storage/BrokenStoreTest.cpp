@@ -132,10 +132,10 @@ TEST_P(BrokenStoreTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
     ASSERT_EQ(aside.size(), 1u) << "expected a file named " << prefix << "*";
     EXPECT_EQ(ReadAll(aside[0]), before) << "the broken file must be kept byte for byte";
 
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find(broken.string()), std::string::npos) << log[0];
-    EXPECT_NE(log[0].find(aside[0].filename().string()), std::string::npos) << log[0];
-    EXPECT_NE(log[0].find(c.reason), std::string::npos) << log[0];
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].find(broken.string()), std::string::npos) << Log()[0];
+    EXPECT_NE(Log()[0].find(aside[0].filename().string()), std::string::npos) << Log()[0];
+    EXPECT_NE(Log()[0].find(c.reason), std::string::npos) << Log()[0];
 
     EXPECT_EQ(RawDb(broken).Scalar("SELECT count(*) FROM entries"), "0");
     if (brokenIsSave) {
@@ -149,7 +149,7 @@ TEST_P(BrokenStoreTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
     }
     Reopen();
     EXPECT_EQ(SaveStore::Load("TotalCoin", -1), 3);
-    EXPECT_EQ(log.size(), 1u) << "the replacement store opens cleanly";
+    EXPECT_EQ(Log().size(), 1u) << "the replacement store opens cleanly";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenStoreTest,
@@ -182,7 +182,7 @@ TEST_F(StoreFixture, OtherSpellingsOfTheLayoutAreStoresAndKeepTheirValues) {
         EXPECT_EQ(SaveStore::Load("StatGas", 0), 4);
         EXPECT_TRUE(FilesStartingWith("save.db.").empty());
     }
-    EXPECT_TRUE(log.empty()) << log[0];
+    EXPECT_TRUE(Log().empty()) << Log()[0];
 }
 
 TEST_F(StoreFixture, ASecondBrokenFileGetsItsOwnAsideName) {

@@ -74,7 +74,7 @@ TEST_F(HostileStoreTest, RowsOfTheWrongKindReadAsTheDefault) {
     // A key kept as a blob is not the text key of the same bytes.
     ASSERT_TRUE(RawDb(savePath()).Exec("INSERT INTO entries VALUES(X'4B4B', 'int', 1)"));
     EXPECT_FALSE(SaveStore::KeyExists("KK"));
-    EXPECT_TRUE(log.empty()) << log[0];
+    EXPECT_TRUE(Log().empty()) << Log()[0];
 }
 
 // A store this process may read but not write: its values are played with, changes live in memory, one
@@ -132,8 +132,8 @@ TEST_P(ReadOnlyStoreTest, IsPlayedFromMemoryAndLeftUntouched) {
         SaveStore::Save("StatGas", 4);
         Preferences::SetInt("LastLevel", 3);
         if (SaveStore::Load("StatGas", 0) != 4) return "a change is not kept for the run";
-        if (log.size() != 2) return "expected one warning per store, got " + std::to_string(log.size());
-        for (const std::string& line : log)
+        if (Log().size() != 2) return "expected one warning per store, got " + std::to_string(Log().size());
+        for (const std::string& line : Log())
             if (line.find("read-only") == std::string::npos ||
                 line.find("will not be saved") == std::string::npos)
                 return "unexpected line: " + line;
@@ -168,7 +168,7 @@ TEST_F(HostileStoreTest, ABrokenFileThatCannotBeWrittenIsMovedAsideOnlyWhereTheF
     std::string failure = RunWithoutPrivileges([&]() -> std::string {
         if (!engine::Storage::Open(dir)) return "Open failed";
         SaveStore::Save("TotalCoin", 5);
-        return log.size() == 1 && log[0].find("corrupt") != std::string::npos ? ""
+        return Log().size() == 1 && Log()[0].find("corrupt") != std::string::npos ? ""
                                                                               : "expected one corrupt line";
     });
     EXPECT_EQ(failure, "");
@@ -185,7 +185,7 @@ TEST_F(HostileStoreTest, ABrokenFileThatCannotBeWrittenIsMovedAsideOnlyWhereTheF
         if (SaveStore::Load("TotalCoin", 0) != 5) return "the store in memory does not work";
         // The preference store cannot be created there either; it has a line of its own.
         int saveLines = 0;
-        for (const std::string& line : log)
+        for (const std::string& line : Log())
             if (line.find("save.db") != std::string::npos) {
                 if (line.find("could not be moved aside") == std::string::npos)
                     return "unexpected line: " + line;
@@ -208,8 +208,8 @@ TEST_F(HostileStoreTest, AStoreLockedByAnotherProgramIsLeftAloneForTheRun) {
     RawDb holder(savePath());
     ASSERT_TRUE(holder.Exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE"));
     EXPECT_FALSE(engine::Storage::Open(dir));
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("in use by another program"), std::string::npos) << log[0];
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].find("in use by another program"), std::string::npos) << Log()[0];
     SaveStore::Save("StatGas", 4);  // in memory
     EXPECT_EQ(SaveStore::Load("StatGas", 0), 4);
     engine::Storage::Close();
@@ -258,7 +258,7 @@ TEST_F(HostileStoreTest, WritersKilledAtRandomPointsLoseNothingThatWasSaved) {
             EXPECT_LE(counter, acknowledged + 1);
             landedInFlight += counter == acknowledged + 1;
         }
-        EXPECT_TRUE(log.empty()) << log[0];
+        EXPECT_TRUE(Log().empty()) << Log()[0];
         EXPECT_TRUE(FilesStartingWith("save.db.").empty());
         EXPECT_TRUE(FilesStartingWith("prefs.db.").empty());
         engine::Storage::Close();

@@ -13,11 +13,14 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/Storage.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace storage_test {
 
@@ -27,17 +30,15 @@ class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Storage::Close();
-        std::string tmpl = (fs::temp_directory_path() / "brambleton-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir = tmpl;
-        engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
+        tempDir.emplace("brambleton-store");
+        dir = tempDir->path();
+        ASSERT_FALSE(dir.empty());
+        logCapture.emplace();
     }
     void TearDown() override {
         engine::Storage::Close();
-        engine::Log::SetSink({});
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);  // a test may have locked it
-        fs::remove_all(dir, ec);
+        logCapture.reset();
+        tempDir.reset();
     }
     void OpenStores() { ASSERT_TRUE(engine::Storage::Open(dir)); }
     void Reopen() {
@@ -54,8 +55,12 @@ protected:
         return out;
     }
 
+    /// The log lines since the test began.
+    std::vector<std::string> Log() const { return logCapture->lines(); }
+
+    std::optional<testing_support::TempDir> tempDir;
     fs::path dir;
-    std::vector<std::string> log;
+    std::optional<testing_support::LogCapture> logCapture;
 };
 
 /// Runs `body` in a forked child that cannot override file permissions (root drops to nobody), so a

@@ -28,7 +28,7 @@ TEST_F(StoresTest, OpenCreatesBothFilesWithTheEntriesTable) {
                   "CREATE TABLE entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)");
         EXPECT_EQ(db.Scalar("SELECT count(*) FROM entries"), "0");
     }
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(StoresTest, ValuesSurviveReopeningFromDisk) {
@@ -116,7 +116,7 @@ TEST_F(StoresTest, DeleteRemovesAKeyAndIgnoresAnAbsentOne) {
     EXPECT_EQ(SaveStore::Load("Stat", 0), 0);
     Reopen();
     EXPECT_FALSE(SaveStore::KeyExists("Stat"));
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(StoresTest, KeysAreStoredLiterally) {
@@ -179,7 +179,7 @@ TEST_F(StoresTest, AWriteSurvivesAKillRightAfterItReturns) {
     OpenStores();
     EXPECT_EQ(SaveStore::Load("TotalCoin", -1), 21);
     EXPECT_EQ(Preferences::GetInt("LastLevel", -1), 2);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(StoresTest, DataFolderIsCreatedWhenMissing) {
