@@ -28,7 +28,7 @@ void Component::set_enabled(bool value) {
 // ---- scheduled calls ----
 
 void Component::Invoke(std::string_view name, float delay, std::function<void()> fn) {
-    auto entry = std::make_shared<detail::Scheduled>();
+    auto entry = std::allocate_shared<detail::Scheduled>(detail::BlockAllocator<detail::Scheduled>());
     entry->name = std::string(name);
     entry->fn = std::move(fn);
     entry->owner = this;
@@ -112,7 +112,7 @@ void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) cons
             rt.ScheduleRoutine(shared, rt.clock.time + static_cast<double>(seconds), next);
             break;
         default:
-            shared->predicate = predicate;
+            shared->predicate = std::move(predicate);
             rt.ScheduleRoutine(shared, -Mathf::Infinity, next);
             break;
     }
@@ -133,7 +133,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
         return {};
     }
     auto h = routine.release();
-    auto state = std::make_shared<detail::RoutineState>();
+    auto state = std::allocate_shared<detail::RoutineState>(detail::BlockAllocator<detail::RoutineState>());
     state->handle = h;
     state->owner = this;
     h.promise().state = state.get();

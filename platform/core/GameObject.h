@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Jobs.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -94,8 +95,11 @@ private:
     bool noUpdate_ = false, noFixedUpdate_ = false, noLateUpdate_ = false;
     bool destroyQueued_ = false;
     std::int32_t updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
-    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
-    std::vector<std::shared_ptr<detail::Scheduled>> scheduled_;
+    // A zombie's first strike must not reach the heap either.
+    template <class T>
+    using Recycled = std::vector<std::shared_ptr<T>, detail::BlockAllocator<std::shared_ptr<T>>>;
+    Recycled<detail::RoutineState> routines_;
+    Recycled<detail::Scheduled> scheduled_;
 };
 
 /// Position, rotation and scale relative to the parent, with cached world values.

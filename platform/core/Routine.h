@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/Jobs.h"
 #include "platform/core/Object.h"
 
 namespace engine {
@@ -46,6 +47,9 @@ class Routine {
 public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
+        // A strike or a death starts one every few frames: frames come from recycled blocks, not the heap.
+        static void* operator new(std::size_t bytes) { return detail::TakeBlock(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { detail::GiveBlock(frame, bytes); }
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
@@ -59,7 +63,7 @@ public:
             promise_type* promise;
             float seconds;
             int kind;  // 0 next frame, 1 seconds, 2 predicate, 3 other routine
-            std::function<bool()> predicate;
+            mutable std::function<bool()> predicate;  // handed to the routine's state when it suspends
             bool await_ready() const noexcept { return false; }
             void await_suspend(std::coroutine_handle<>) const;
             void await_resume() const noexcept {}
