@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,7 @@ public:
     void operator()(Args... args) const { thunk_(target_, static_cast<Args>(args)...); }
     bool operator==(const Delegate&) const = default;
     const void* target() const { return target_; }
+    Thunk thunk() const { return thunk_; }
 
 private:
     Delegate(Thunk thunk, const void* target) : thunk_(thunk), target_(target) {}
@@ -65,24 +67,68 @@ private:
     const void* target_ = nullptr;
 };
 
+namespace detail {
+/// One handler as a raise walks it. Consecutive handlers of one operation form a run that a single
+/// function walks, the operation inlined in its loop: one indirect call per run, not per handler.
+template <class... Args>
+struct Slot {
+    using Run = void (*)(const Slot* first, const Slot* last, Args... args);
+    Run run = nullptr;       // at a run's first slot: walks [this, this + count)
+    std::uint32_t count = 0;  // slots in the run that starts here (0 inside a run)
+    const void* target = nullptr;
+    const std::atomic<engine::Object*>* life = nullptr;  // liveness of an engine object; null: none
+    void (*thunk)(const void* target, Args... args) = nullptr;  // for handlers built without a run
+
+    static bool Alive(const Slot& s) { return !s.life || s.life->load(std::memory_order_acquire) != nullptr; }
+
+    template <auto Method, bool kHasLife>
+    static void RunMethod(const Slot* first, const Slot* last, Args... args) {
+        using C = typename MemberClass<decltype(Method)>::type;
+        for (; first != last; ++first) {
+            if constexpr (kHasLife)
+                if (first->life->load(std::memory_order_acquire) == nullptr) continue;
+            std::invoke(Method, static_cast<C*>(const_cast<void*>(first->target)), static_cast<Args>(args)...);
+        }
+    }
+    template <auto Function>
+    static void RunFunction(const Slot* first, const Slot* last, Args... args) {
+        for (; first != last; ++first) std::invoke(Function, static_cast<Args>(args)...);
+    }
+    static void RunThunks(const Slot* first, const Slot* last, Args... args) {
+        for (; first != last; ++first)
+            if (Alive(*first)) first->thunk(first->target, static_cast<Args>(args)...);
+    }
+};
+}  // namespace detail
+
 /// A subscription: the delegate and, for engine objects, the liveness block of its target, so that a
 /// handler whose component is gone is skipped at raise (its memory may already be reused).
 template <class... Args>
 struct Handler {
+    using Run = typename detail::Slot<Args...>::Run;
+
     Delegate<Args...> call;
     std::shared_ptr<engine::detail::Life> life;  // empty for plain objects and free functions
+    Run run = nullptr;  // walks a run of handlers of this operation; none: each is called through `call`
 
     template <auto Method, class T>
     static Handler Of(T* target) {
         using C = typename detail::MemberClass<decltype(Method)>::type;
-        Handler h{Delegate<Args...>::template Bind<Method>(static_cast<C*>(target)), nullptr};
-        if constexpr (std::is_base_of_v<engine::Object, std::remove_const_t<T>>)
-            if (target) h.life = static_cast<const engine::Object*>(target)->life();
+        Handler h{Delegate<Args...>::template Bind<Method>(static_cast<C*>(target)), nullptr, nullptr};
+        if constexpr (std::is_base_of_v<engine::Object, std::remove_const_t<T>>) {
+            if (target) {
+                h.life = static_cast<const engine::Object*>(target)->life();
+                h.run = &detail::Slot<Args...>::template RunMethod<Method, true>;
+            }
+        } else {
+            h.run = &detail::Slot<Args...>::template RunMethod<Method, false>;
+        }
         return h;
     }
     template <auto Function>
     static Handler Of() {
-        return Handler{Delegate<Args...>::template Bind<Function>(), nullptr};
+        return Handler{Delegate<Args...>::template Bind<Function>(), nullptr,
+                       &detail::Slot<Args...>::template RunFunction<Function>};
     }
 
     bool alive() const { return !life || life->target.load(std::memory_order_acquire) != nullptr; }
@@ -115,7 +161,6 @@ template <class... Args>
 class Event final : public EventBase {
 public:
     using HandlerType = Handler<Args...>;
-    using List = std::vector<HandlerType>;
 
     Event() = default;
     ~Event() { delete list_.load(std::memory_order_relaxed); }
@@ -142,9 +187,10 @@ public:
         std::lock_guard lock(mutex_);
         const List* current = list_.load(std::memory_order_relaxed);
         auto grown = std::make_unique<List>();
-        grown->reserve((current ? current->size() : 0) + 1);
-        if (current) grown->assign(current->begin(), current->end());
-        grown->push_back(h);
+        grown->handlers.reserve((current ? current->handlers.size() : 0) + 1);
+        if (current) grown->handlers.assign(current->handlers.begin(), current->handlers.end());
+        grown->handlers.push_back(h);
+        grown->Index();
         Publish(std::move(grown));
     }
 
@@ -153,17 +199,19 @@ public:
         std::lock_guard lock(mutex_);
         const List* current = list_.load(std::memory_order_relaxed);
         if (!current) return;
-        auto last = std::find(current->rbegin(), current->rend(), h);
-        if (last == current->rend()) return;
-        if (current->size() == 1) {
+        const auto& handlers = current->handlers;
+        auto last = std::find(handlers.rbegin(), handlers.rend(), h);
+        if (last == handlers.rend()) return;
+        if (handlers.size() == 1) {
             Publish(nullptr);  // an empty event holds no list
             return;
         }
         auto skip = std::next(last).base();
         auto shrunk = std::make_unique<List>();
-        shrunk->reserve(current->size() - 1);
-        for (auto i = current->begin(); i != current->end(); ++i)
-            if (i != skip) shrunk->push_back(*i);
+        shrunk->handlers.reserve(handlers.size() - 1);
+        for (auto i = handlers.begin(); i != handlers.end(); ++i)
+            if (i != skip) shrunk->handlers.push_back(*i);
+        shrunk->Index();
         Publish(std::move(shrunk));
     }
 
@@ -173,11 +221,36 @@ public:
     }
     std::size_t Count() const override {
         const List* l = list_.load(std::memory_order_acquire);
-        return l ? l->size() : 0;
+        return l ? l->handlers.size() : 0;
     }
 
 private:
     friend class EventManager;
+    using Slot = detail::Slot<Args...>;
+
+    struct List {
+        std::vector<HandlerType> handlers;  // what was subscribed; keeps the liveness blocks the slots read
+        std::vector<Slot> slots;            // the same handlers as a raise walks them
+
+        /// Builds the slots from the handlers, joining neighbours of one operation into runs.
+        void Index() {
+            slots.resize(handlers.size());
+            for (std::size_t i = 0; i < handlers.size(); ++i) {
+                const HandlerType& h = handlers[i];
+                Slot& s = slots[i];
+                s.run = h.run ? h.run : &Slot::RunThunks;
+                s.target = h.call.target();
+                s.life = h.life ? &h.life->target : nullptr;
+                s.thunk = h.call.thunk();
+            }
+            for (std::size_t head = 0; head < slots.size();) {
+                std::size_t end = head + 1;
+                while (end < slots.size() && slots[end].run == slots[head].run) ++end;
+                slots[head].count = static_cast<std::uint32_t>(end - head);
+                head = end;
+            }
+        }
+    };
 
     /// With mutex_ held: makes `next` the list and frees or keeps the one it replaces.
     void Publish(std::unique_ptr<List> next) {
@@ -208,8 +281,13 @@ private:
         } done{raising_};
         const List* snapshot = list_.load(std::memory_order_acquire);
         if (!snapshot) return;
-        for (const HandlerType& h : *snapshot)
-            if (h.alive()) h.call(args...);
+        const Slot* s = snapshot->slots.data();
+        const Slot* const end = s + snapshot->slots.size();
+        while (s != end) {
+            const Slot* next = s + s->count;
+            s->run(s, next, static_cast<Args>(args)...);
+            s = next;
+        }
     }
 
     std::atomic<const List*> list_{nullptr};
