@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Runtime.h"
 
 namespace testing_support {
+
+/// Steps up to `n` frames of `dt` seconds through the frame driver, stopping early once `until` holds
+/// (checked before each frame); returns the frames run. Frames run after a quit too: a test steps the
+/// engine itself and looks at what a frame after the quit does.
+int StepFrames(int n, float dt = 1.0f / 60.0f, const std::function<bool()>& until = {});
 
 /// A shared journal that recording components append "name:callback" lines to.
 struct Journal {
@@ -24,11 +30,7 @@ protected:
     engine::Runtime& rt() { return engine::Runtime::Current(); }
     Journal journal;  // outlives the runtime's teardown in TearDown()
     /// Runs n frames of dt seconds each.
-    void Frames(int n, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < n; ++i) rt().Frame(dt);
-    }
+    void Frames(int n, float dt = 1.0f / 60.0f) { StepFrames(n, dt); }
 };
-
-
 
 }  // namespace testing_support
