@@ -24,7 +24,10 @@ FrameDriver::Clock FrameDriver::SteadyClock() {
 }
 
 FrameDriver::FrameDriver(Settings settings, Clock clock)
-    : settings_(std::move(settings)), clock_(std::move(clock)), deadline_(clock_.now()), previous_(deadline_) {}
+    : settings_(std::move(settings)),
+      clock_(std::move(clock)),
+      deadline_(clock_.now()),
+      previous_(deadline_) {}
 
 FrameDriver::FrameDriver() : FrameDriver(Settings{}) {}
 
@@ -77,9 +80,13 @@ FrameDriver::Result FrameDriver::Run(int maxFrames, const std::function<bool()>&
     return r;
 }
 
-FrameDriver::Result FrameDriver::RunHeadless(int frames, float frameTime) { return Headless(frameTime).Run(frames); }
+FrameDriver::Result FrameDriver::RunHeadless(int frames, float frameTime) {
+    return Headless(frameTime).Run(frames);
+}
 
-FrameDriver::Result FrameDriver::RunRealTime(int maxFrames) { return RunRealTime(maxFrames, SteadyClock()); }
+FrameDriver::Result FrameDriver::RunRealTime(int maxFrames) {
+    return RunRealTime(maxFrames, SteadyClock());
+}
 
 FrameDriver::Result FrameDriver::RunRealTime(int maxFrames, const Clock& clock) {
     return RealTime(clock).Run(maxFrames);

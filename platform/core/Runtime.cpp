@@ -50,8 +50,14 @@ Runtime::~Runtime() {
     subsystems_.clear();
 }
 
-Stage Runtime::currentStage() const { return impl_->stage; }
-bool Runtime::inUpdatePass() const { return impl_->inUpdate; }
-bool Runtime::quitting() const { return impl_->quitting; }
+Stage Runtime::currentStage() const {
+    return impl_->stage;
+}
+bool Runtime::inUpdatePass() const {
+    return impl_->inUpdate;
+}
+bool Runtime::quitting() const {
+    return impl_->quitting;
+}
 
 }  // namespace engine

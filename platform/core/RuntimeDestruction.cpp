@@ -122,7 +122,8 @@ void Runtime::Impl::DestroyGameObject(GameObject* go) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* g = *it;
         std::int32_t slot = g->registrySlot_;
-        if (slot < 0 || static_cast<std::size_t>(slot) >= objects.size() || objects[static_cast<std::size_t>(slot)].get() != g)
+        if (slot < 0 || static_cast<std::size_t>(slot) >= objects.size() ||
+            objects[static_cast<std::size_t>(slot)].get() != g)
             continue;
         auto& last = objects.back();
         last->registrySlot_ = slot;

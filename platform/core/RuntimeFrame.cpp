@@ -113,7 +113,8 @@ void Runtime::Impl::RunList(std::vector<Component*>& list, ListKind which) {
                 break;
             case kFixed:
                 comp->FixedUpdate();
-                if (list[i] == comp && comp->noFixedUpdate_) {  // the slot first: an immediate load may free comp
+                if (list[i] == comp &&
+                    comp->noFixedUpdate_) {  // the slot first: an immediate load may free comp
                     list[i] = nullptr;
                     comp->fixedSlot_ = -1;
                     needsCompaction = true;
@@ -121,7 +122,8 @@ void Runtime::Impl::RunList(std::vector<Component*>& list, ListKind which) {
                 break;
             default:
                 comp->LateUpdate();
-                if (list[i] == comp && comp->noLateUpdate_) {  // the slot first: an immediate load may free comp
+                if (list[i] == comp &&
+                    comp->noLateUpdate_) {  // the slot first: an immediate load may free comp
                     list[i] = nullptr;
                     comp->lateSlot_ = -1;
                     needsCompaction = true;

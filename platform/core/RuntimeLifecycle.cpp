@@ -74,7 +74,8 @@ void Runtime::DisableComponent(Component* c) {
     Impl& s = *impl_;
     c->live_ = false;
     auto drop = [&](std::vector<Component*>& list, std::int32_t& slot) {
-        if (slot >= 0 && static_cast<std::size_t>(slot) < list.size() && list[static_cast<std::size_t>(slot)] == c)
+        if (slot >= 0 && static_cast<std::size_t>(slot) < list.size() &&
+            list[static_cast<std::size_t>(slot)] == c)
             list[static_cast<std::size_t>(slot)] = nullptr;
         slot = -1;
         s.needsCompaction = true;

@@ -12,12 +12,22 @@ namespace engine {
 void Scene::AddRoot(GameObject* go) {
     if (std::find(roots_.begin(), roots_.end(), go) == roots_.end()) roots_.push_back(go);
 }
-void Scene::RemoveRoot(GameObject* go) { std::erase(roots_, go); }
+void Scene::RemoveRoot(GameObject* go) {
+    std::erase(roots_, go);
+}
 
-Scene* Runtime::activeScene() const { return impl_->active; }
-int Runtime::sceneLoads() const { return impl_->sceneLoads; }
-Scene& Runtime::persistentScene() { return *impl_->persistent; }
-int Runtime::sceneCount() const { return static_cast<int>(impl_->builders.size()); }
+Scene* Runtime::activeScene() const {
+    return impl_->active;
+}
+int Runtime::sceneLoads() const {
+    return impl_->sceneLoads;
+}
+Scene& Runtime::persistentScene() {
+    return *impl_->persistent;
+}
+int Runtime::sceneCount() const {
+    return static_cast<int>(impl_->builders.size());
+}
 
 std::vector<Scene*> Runtime::loadedScenes() const {
     std::vector<Scene*> out;
@@ -27,7 +37,9 @@ std::vector<Scene*> Runtime::loadedScenes() const {
     return out;
 }
 
-Scene* Runtime::sceneForNewObjects() { return impl_->building ? impl_->building : impl_->active; }
+Scene* Runtime::sceneForNewObjects() {
+    return impl_->building ? impl_->building : impl_->active;
+}
 
 void Runtime::VisitActiveComponents(const std::function<bool(Component*)>& visit) const {
     for (Scene* s : loadedScenes()) {
@@ -134,7 +146,8 @@ void Runtime::Impl::BuildScene(Scene& scene) {
     auto roots = scene.roots_;
     // Objects the builder marked to survive left the scene's roots but still wake up with it.
     for (GameObject* go : persistent->roots_)
-        if (std::find(survivorsBefore.begin(), survivorsBefore.end(), go) == survivorsBefore.end()) roots.push_back(go);
+        if (std::find(survivorsBefore.begin(), survivorsBefore.end(), go) == survivorsBefore.end())
+            roots.push_back(go);
     std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
     for (auto& r : refs)
         if (GameObject* go = r.get(); go && go->activeSelf_) rt.ActivateTree(go);

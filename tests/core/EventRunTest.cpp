@@ -25,14 +25,20 @@ std::vector<std::string>& Calls() {
 struct Sink : Component {
     explicit Sink(std::string n) : name(std::move(n)) {}
     std::string name;
-    void Take(int a, int b) { Calls().push_back(name + ".Take(" + std::to_string(a) + "," + std::to_string(b) + ")"); }
+    void Take(int a, int b) {
+        Calls().push_back(name + ".Take(" + std::to_string(a) + "," + std::to_string(b) + ")");
+    }
     void Other(int a, int) { Calls().push_back(name + ".Other(" + std::to_string(a) + ")"); }
 };
 struct Plain {
     std::string name;
-    void Take(int a, int b) { Calls().push_back(name + ".Take(" + std::to_string(a) + "," + std::to_string(b) + ")"); }
+    void Take(int a, int b) {
+        Calls().push_back(name + ".Take(" + std::to_string(a) + "," + std::to_string(b) + ")");
+    }
 };
-void Free(int a, int b) { Calls().push_back("Free(" + std::to_string(a) + "," + std::to_string(b) + ")"); }
+void Free(int a, int b) {
+    Calls().push_back("Free(" + std::to_string(a) + "," + std::to_string(b) + ")");
+}
 
 class EventRunTest : public EngineTest {
 protected:
@@ -61,7 +67,7 @@ TEST_F(EventRunTest, MixedHandlersRunInSubscriptionOrderWithTheirOwnArguments) {
     e.Subscribe<&Plain::Take>(&p);
     e.Subscribe<&Sink::Take>(a);
     EXPECT_EQ(Raise(1, 2), (Lines{"a.Take(1,2)", "b.Take(1,2)", "a.Other(1)", "Free(1,2)", "Free(1,2)",
-                                     "p.Take(1,2)", "a.Take(1,2)"}));
+                                  "p.Take(1,2)", "a.Take(1,2)"}));
     // Taking one out of the middle of a run leaves its neighbours joined and in order.
     e.Unsubscribe<&Free>();
     e.Unsubscribe<&Sink::Other>(a);

@@ -11,6 +11,8 @@ engine::FrameDriver TestDriver(float dt) {
     return engine::FrameDriver(std::move(settings));
 }
 
-int StepFrames(int n, float dt, const std::function<bool()>& until) { return TestDriver(dt).Run(n, until).frames; }
+int StepFrames(int n, float dt, const std::function<bool()>& until) {
+    return TestDriver(dt).Run(n, until).frames;
+}
 
 }  // namespace testing_support
