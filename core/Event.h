@@ -77,7 +77,7 @@ struct Slot {
     std::uint32_t count = 0;  // slots in the run that starts here (0 inside a run)
     const void* target = nullptr;
     const std::atomic<engine::Object*>* life = nullptr;  // liveness of an engine object; null: none
-    void (*thunk)(const void* target, Args... args) = nullptr;  // for handlers built without a run
+    void (*thunk)(const void* target, Args... args) = nullptr;  // the handler's delegate, for a run of one
 
     static bool Alive(const Slot& s) { return !s.life || s.life->load(std::memory_order_acquire) != nullptr; }
 
@@ -284,6 +284,11 @@ private:
         const Slot* s = snapshot->slots.data();
         const Slot* const end = s + snapshot->slots.size();
         while (s != end) {
+            if (s->count == 1) {  // a lone handler: straight through its delegate
+                if (Slot::Alive(*s)) s->thunk(s->target, static_cast<Args>(args)...);
+                ++s;
+                continue;
+            }
             const Slot* next = s + s->count;
             s->run(s, next, static_cast<Args>(args)...);
             s = next;
