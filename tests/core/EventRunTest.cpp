@@ -74,7 +74,7 @@ TEST_F(EventRunTest, MixedHandlersRunInSubscriptionOrderWithTheirOwnArguments) {
     EXPECT_EQ(Raise(3, 4), (Lines{"a.Take(3,4)", "b.Take(3,4)", "Free(3,4)", "p.Take(3,4)", "a.Take(3,4)"}));
 }
 
-TEST_F(EventRunTest, AGoneComponentInsideARunIsSkippedAlone) {
+TEST_F(EventRunTest, AGoneComponentIsSkippedInsideARunAndOnItsOwn) {
     Event<int, int>& e = event();
     auto* a = Make("a");
     auto* gone = Make("gone");
@@ -82,10 +82,12 @@ TEST_F(EventRunTest, AGoneComponentInsideARunIsSkippedAlone) {
     e.Subscribe<&Sink::Take>(a);
     e.Subscribe<&Sink::Take>(gone);
     e.Subscribe<&Sink::Take>(b);
+    e.Subscribe<&Sink::Other>(gone);  // a run of one
+    e.Subscribe<&Sink::Take>(a);
     Object::Destroy(gone->gameObject());
     Frames(1);
-    EXPECT_EQ(Raise(5, 6), (Lines{"a.Take(5,6)", "b.Take(5,6)"}));
-    EXPECT_EQ(e.Count(), 3u);
+    EXPECT_EQ(Raise(5, 6), (Lines{"a.Take(5,6)", "b.Take(5,6)", "a.Take(5,6)"}));
+    EXPECT_EQ(e.Count(), 5u);
 }
 
 TEST_F(EventRunTest, AHandlerBuiltWithoutARunIsCalledThroughItsDelegate) {
