@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -163,7 +164,7 @@ public:
     using HandlerType = Handler<Args...>;
 
     Event() = default;
-    ~Event() { delete list_.load(std::memory_order_relaxed); }
+    ~Event() { List::Free(list_.load(std::memory_order_relaxed)); }
 
     template <auto Method, class T>
     void Subscribe(T* target) {
@@ -185,13 +186,7 @@ public:
 
     void Subscribe(const HandlerType& h) {
         std::lock_guard lock(mutex_);
-        const List* current = list_.load(std::memory_order_relaxed);
-        auto grown = std::make_unique<List>();
-        grown->handlers.reserve((current ? current->handlers.size() : 0) + 1);
-        if (current) grown->handlers.assign(current->handlers.begin(), current->handlers.end());
-        grown->handlers.push_back(h);
-        grown->Index();
-        Publish(std::move(grown));
+        Publish(ListPtr(List::Make(list_.load(std::memory_order_relaxed), List::kNone, &h)));
     }
 
     /// Removes the last occurrence of an equal handler; nothing when it is not subscribed.
@@ -199,20 +194,14 @@ public:
         std::lock_guard lock(mutex_);
         const List* current = list_.load(std::memory_order_relaxed);
         if (!current) return;
-        const auto& handlers = current->handlers;
-        auto last = std::find(handlers.rbegin(), handlers.rend(), h);
-        if (last == handlers.rend()) return;
-        if (handlers.size() == 1) {
+        std::size_t i = current->size();
+        while (i > 0 && !(current->handlers()[i - 1] == h)) --i;
+        if (i == 0) return;
+        if (current->size() == 1) {
             Publish(nullptr);  // an empty event holds no list
             return;
         }
-        auto skip = std::next(last).base();
-        auto shrunk = std::make_unique<List>();
-        shrunk->handlers.reserve(handlers.size() - 1);
-        for (auto i = handlers.begin(); i != handlers.end(); ++i)
-            if (i != skip) shrunk->handlers.push_back(*i);
-        shrunk->Index();
-        Publish(std::move(shrunk));
+        Publish(ListPtr(List::Make(current, i - 1, nullptr)));
     }
 
     void Clear() override {
@@ -221,40 +210,85 @@ public:
     }
     std::size_t Count() const override {
         const List* l = list_.load(std::memory_order_acquire);
-        return l ? l->handlers.size() : 0;
+        return l ? l->size() : 0;
     }
 
 private:
     friend class EventManager;
     using Slot = detail::Slot<Args...>;
 
-    struct List {
-        std::vector<HandlerType> handlers;  // what was subscribed; keeps the liveness blocks the slots read
-        std::vector<Slot> slots;            // the same handlers as a raise walks them
+    /// One allocation: a header, the slots a raise walks, then the handlers as subscribed (they keep the
+    /// liveness blocks the slots read). Immutable once made.
+    class List {
+    public:
+        static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-        /// Builds the slots from the handlers, joining neighbours of one operation into runs.
-        void Index() {
-            slots.resize(handlers.size());
-            for (std::size_t i = 0; i < handlers.size(); ++i) {
+        /// The handlers of `from` (may be null) but the one at `skip`, then `add` when given.
+        static List* Make(const List* from, std::size_t skip, const HandlerType* add) {
+            static_assert(sizeof(List) <= kSlotsAt);
+            static_assert(alignof(Slot) <= alignof(std::max_align_t));
+            static_assert(alignof(HandlerType) <= alignof(std::max_align_t));
+            const std::size_t had = from ? from->size_ : 0;
+            const std::size_t n = had - (skip < had ? 1 : 0) + (add ? 1 : 0);
+            std::byte* block = static_cast<std::byte*>(::operator new(HandlersAt(n) + n * sizeof(HandlerType)));
+            List* list = new (block) List;
+            auto* handlers = reinterpret_cast<HandlerType*>(block + HandlersAt(n));
+            for (std::size_t i = 0; i < had; ++i)
+                if (i != skip) new (handlers + list->size_++) HandlerType(from->handlers()[i]);
+            if (add) new (handlers + list->size_++) HandlerType(*add);
+            auto* slots = reinterpret_cast<Slot*>(block + kSlotsAt);
+            for (std::size_t i = 0; i < n; ++i) {
                 const HandlerType& h = handlers[i];
-                Slot& s = slots[i];
-                s.run = h.run ? h.run : &Slot::RunThunks;
-                s.target = h.call.target();
-                s.life = h.life ? &h.life->target : nullptr;
-                s.thunk = h.call.thunk();
+                Slot* slot = new (slots + i) Slot{};
+                slot->run = h.run ? h.run : &Slot::RunThunks;
+                slot->target = h.call.target();
+                slot->life = h.life ? &h.life->target : nullptr;
+                slot->thunk = h.call.thunk();
             }
-            for (std::size_t head = 0; head < slots.size();) {
+            // Neighbours of one operation form a run.
+            for (std::size_t head = 0; head < n;) {
                 std::size_t end = head + 1;
-                while (end < slots.size() && slots[end].run == slots[head].run) ++end;
+                while (end < n && slots[end].run == slots[head].run) ++end;
                 slots[head].count = static_cast<std::uint32_t>(end - head);
                 head = end;
             }
+            return list;
         }
+        static void Free(const List* list) noexcept {
+            if (!list) return;
+            const HandlerType* handlers = list->handlers();
+            for (std::size_t i = 0; i < list->size_; ++i) handlers[i].~HandlerType();
+            list->~List();
+            ::operator delete(const_cast<void*>(static_cast<const void*>(list)));
+        }
+        struct Deleter {
+            void operator()(const List* list) const noexcept { Free(list); }
+        };
+
+        std::size_t size() const { return size_; }
+        const Slot* slots() const {
+            return std::launder(reinterpret_cast<const Slot*>(reinterpret_cast<const std::byte*>(this) + kSlotsAt));
+        }
+        const HandlerType* handlers() const {
+            return std::launder(
+                reinterpret_cast<const HandlerType*>(reinterpret_cast<const std::byte*>(this) + HandlersAt(size_)));
+        }
+
+    private:
+        static constexpr std::size_t Align(std::size_t bytes, std::size_t to) { return (bytes + to - 1) / to * to; }
+        // Fixed, so a raise finds the slots without a load.
+        static constexpr std::size_t kSlotsAt = Align(sizeof(std::size_t), alignof(Slot));
+        static constexpr std::size_t HandlersAt(std::size_t n) {
+            return Align(kSlotsAt + n * sizeof(Slot), alignof(HandlerType));
+        }
+
+        std::size_t size_ = 0;
     };
+    using ListPtr = std::unique_ptr<const List, typename List::Deleter>;
 
     /// With mutex_ held: makes `next` the list and frees or keeps the one it replaces.
-    void Publish(std::unique_ptr<List> next) {
-        std::unique_ptr<const List> old(list_.exchange(next.release(), std::memory_order_acq_rel));
+    void Publish(ListPtr next) {
+        ListPtr old(list_.exchange(next.release(), std::memory_order_acq_rel));
         if (!old) return;
         // Only the main thread raises: there, outside a raise, nobody can be walking the old list.
         if (engine::MainThreadDispatcher::IsMainThread() && raising_ == 0) {
@@ -281,8 +315,8 @@ private:
         } done{raising_};
         const List* snapshot = list_.load(std::memory_order_acquire);
         if (!snapshot) return;
-        const Slot* s = snapshot->slots.data();
-        const Slot* const end = s + snapshot->slots.size();
+        const Slot* s = snapshot->slots();
+        const Slot* const end = s + snapshot->size();
         while (s != end) {
             if (s->count == 1) {  // a lone handler: straight through its delegate
                 if (Slot::Alive(*s)) s->thunk(s->target, static_cast<Args>(args)...);
@@ -297,7 +331,7 @@ private:
 
     std::atomic<const List*> list_{nullptr};
     mutable std::mutex mutex_;  // orders the changes and guards retired_
-    mutable std::vector<std::unique_ptr<const List>> retired_;
+    mutable std::vector<ListPtr> retired_;
     mutable std::atomic<bool> hasRetired_{false};
     mutable int raising_ = 0;  // raises of this event running on the main thread, nested ones included
 };
