@@ -44,6 +44,10 @@ void PrepareReload() {
 
 HeadlessRun::HeadlessRun(std::ostream& out, int buildIndex, FrameStep step)
     : out_(out), buildIndex_(buildIndex), step_(std::move(step)), flow_(out) {
+    driver_.settings().after = [] {
+        SettleWorkers();
+        return true;
+    };
     autopilot_.Attach();
 }
 
@@ -52,10 +56,7 @@ HeadlessRun::~HeadlessRun() {
 }
 
 bool HeadlessRun::Step() {
-    if (step_) return step_();
-    engine::Runtime::Current().Frame(engine::FrameDriver::kHeadlessFrameTime);
-    SettleWorkers();
-    return true;
+    return step_ ? step_() : driver_.Step();
 }
 
 void SettleWorkers() {

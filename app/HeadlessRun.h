@@ -10,6 +10,7 @@
 #include "app/Autopilot.h"
 #include "app/FlowPilot.h"
 #include "app/Timeline.h"
+#include "platform/core/FrameDriver.h"
 #include "platform/tasks/Task.h"
 
 namespace app {
@@ -19,8 +20,8 @@ struct Options;
 /// Starts the game (asks for the first scene's load); the runs drive its frames.
 using GameStart = std::function<engine::Task<>()>;
 
-/// Runs one frame; false stops the run (a window that was closed). The headless one runs a frame of
-/// FrameDriver::kHeadlessFrameTime and always goes on.
+/// Runs one frame (a FrameDriver's Step); false stops the run (a window that was closed). The headless one
+/// is a headless driver that settles the workers after each frame.
 using FrameStep = std::function<bool()>;
 
 class HeadlessRun {
@@ -65,6 +66,7 @@ private:
     std::ostream& out_;
     int buildIndex_;
     FrameStep step_;
+    engine::FrameDriver driver_ = engine::FrameDriver::Headless();  // when no step is given
     int runsPlayed_ = 0;
     int lastLevel_ = kAnyLevel;
     int levelLoads_ = -1;  // the scene load of the last run's level

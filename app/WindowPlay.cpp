@@ -10,7 +10,6 @@
 #include "app/window/audio/AudioOutput.h"
 #include "app/window/audio/ClipBank.h"
 #include "platform/core/FrameDriver.h"
-#include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
@@ -46,8 +45,8 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
     sound::AudioOutput audio;
     if (!screenshot) audio.Open();
 
-    engine::Runtime& rt = engine::Runtime::Current();
-    engine::FramePacer pacer;
+    // A person watches at the target frame rate; a screenshot is taken as fast as the machine allows.
+    engine::FrameDriver driver = screenshot ? engine::FrameDriver::Headless() : engine::FrameDriver::Paced();
     int frame = 0;
     int levelLoad = -1, levelsLoaded = 0;
     const int wantedLoad = options.screenshotScene ? 1 : options.runs;
@@ -56,11 +55,13 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
     };
     bool shotTaken = false, shotWritten = false;
     std::string shotError;
-    auto step = [&]() -> bool {
+    driver.settings().before = [&] {
         w->PumpEvents();
         if (engine::Application::isQuitting()) return false;
         w->MatchCameras();
-        rt.Frame(engine::FrameDriver::kHeadlessFrameTime);
+        return true;
+    };
+    driver.settings().after = [&] {
         if (options.autopilot || screenshot) SettleWorkers();
         audio.Update();
         // Screenshot frames count from the load of the level being played (or of the scene asked for), not
@@ -83,10 +84,9 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
             }
             w->Present();
         }
-        if (shoot || engine::Application::isQuitting()) return false;
-        if (!screenshot) pacer.Wait();
-        return true;
+        return !shoot && !engine::Application::isQuitting();
     };
+    auto step = [&] { return driver.Step(); };
 
     int status = 0;
     if (options.autopilot || screenshot) {
@@ -95,13 +95,11 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         if (options.screenshotScene) play.frames = Options{}.frames;
         status = PlayHeadless(play, out, start, step);
         // The runs are over before the frame to shoot (an end screen, say): the scene goes on until then.
-        for (int extra = 0; screenshot && !shotTaken && extra < kMaxFramesAfterRuns && step(); ++extra) {
-        }
+        if (screenshot) driver.Run(kMaxFramesAfterRuns, [&] { return shotTaken; });
     } else {
         // A person plays until the window closes.
         engine::Task<> starting = start();
-        while (step()) {
-        }
+        driver.Run(-1);
     }
     audio.Close();
     if (screenshot && !shotTaken) {

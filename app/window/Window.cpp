@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "app/window/GameWindow.h"
-#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace window {
@@ -27,15 +26,18 @@ int Run(const WindowRunOptions& o) {
     const bool shoot = !o.screenshotPath.empty();
     const int shotFrame = o.screenshotFrame > 0 ? o.screenshotFrame : o.frames;
     bool shot = false;
-    engine::Runtime& rt = engine::Runtime::Current();
-    engine::FramePacer pacer;
-    for (int frame = 1; o.frames < 0 || frame <= o.frames; ++frame) {
+    bool failed = false;
+    engine::FrameDriver driver =
+        o.paced ? engine::FrameDriver::Paced(o.frameTime) : engine::FrameDriver::Headless(o.frameTime);
+    driver.settings().before = [&] {
         w->PumpEvents();
-        if (engine::Application::isQuitting()) break;
+        if (engine::Application::isQuitting()) return false;
         w->MatchCameras();
-        // The logic steps exactly as headless; drawing only reads the result.
-        rt.Frame(o.frameTime);
-        const bool thisShot = shoot && frame == shotFrame;
+        return true;
+    };
+    // The logic steps exactly as headless; drawing only reads the result.
+    driver.settings().after = [&] {
+        const bool thisShot = shoot && driver.frames() == shotFrame;
         if (!o.drawOnlyScreenshot || thisShot) {
             w->Draw();
             if (thisShot) {
@@ -43,15 +45,17 @@ int Run(const WindowRunOptions& o) {
                 if (!w->SavePng(o.screenshotPath, &why)) {
                     std::fprintf(stderr, "window: cannot write %s (%s)\n", o.screenshotPath.c_str(),
                                  why.c_str());
-                    return 1;
+                    failed = true;
+                    return false;
                 }
                 shot = true;
             }
             w->Present();
         }
-        if (engine::Application::isQuitting()) break;
-        if (o.paced) pacer.Wait();
-    }
+        return !engine::Application::isQuitting();
+    };
+    driver.Run(o.frames);
+    if (failed) return 1;
     if (shoot && !shot) {
         // The run ended before the asked frame: the last state is what there is to show.
         w->Draw();

@@ -85,18 +85,19 @@ void StartLevelOne(int weapon) {
         engine::SaveStore::Save(std::string("UpgradeProgress") + upgrade, 0);
     engine::SaveStore::Save("UpgradeProgressWeapon", weapon);
     content::RegisterScenes();
-    engine::Runtime& rt = engine::Runtime::Current();
+    engine::FrameDriver driver = engine::FrameDriver::Headless(dt);
     engine::Task<> start = content::StartWithoutLoadingScene();
     for (int i = 0; i < 100000; ++i) {
         const engine::Scene* active = engine::SceneManager::GetActiveScene();
         if (start.IsCompleted() && active && active->buildIndex() == content::kLevelOneBuildIndex) break;
-        rt.Frame(dt);
+        driver.Step();
     }
 }
 
 /// Times kFrames frames and reports them against the frame budget, split by stage, with allocs_per_op.
 void MeasureFrames(benchmark::State& state) {
     engine::Runtime& rt = engine::Runtime::Current();
+    engine::FrameDriver driver = engine::FrameDriver::Headless(dt);
     StageTimer physics, navigation, animation;
     physics.Hook(rt, engine::Stage::PhysicsStep);
     navigation.Hook(rt, engine::Stage::PostUpdate, INT_MIN, kAfterNavigation);
@@ -111,7 +112,7 @@ void MeasureFrames(benchmark::State& state) {
     for (auto _ : state) {
         physics.ms = navigation.ms = animation.ms = 0.0;
         const Clock::time_point t0 = Clock::now();
-        rt.Frame(dt);
+        driver.Step();
         frame.push_back(Ms(Clock::now() - t0));
         physicsMs.push_back(physics.ms);
         navigationMs.push_back(navigation.ms);
@@ -142,12 +143,12 @@ void MeasureFrames(benchmark::State& state) {
 
 void BM_LevelFrame_FullPool(benchmark::State& state) {
     StartLevelOne(0);
-    engine::Runtime& rt = engine::Runtime::Current();
+    engine::FrameDriver driver = engine::FrameDriver::Headless(dt);
     app::Autopilot pilot;
     pilot.Attach();
-    rt.Frame(dt);  // every start of the level has run
+    driver.Step();  // every start of the level has run
     const int zombies = SpawnEverywhere();
-    for (int i = 0; i < kWarmUpFrames; ++i) rt.Frame(dt);
+    for (int i = 0; i < kWarmUpFrames; ++i) driver.Step();
     MeasureFrames(state);
     state.counters["zombies"] = zombies;
     pilot.Detach();
@@ -184,10 +185,10 @@ int WakeAhead(int count) {
 
 void BM_LevelFrame_AllChasing(benchmark::State& state) {
     StartLevelOne(0);
-    engine::Runtime& rt = engine::Runtime::Current();
-    rt.Frame(dt);  // every start of the level has run
+    engine::FrameDriver driver = engine::FrameDriver::Headless(dt);
+    driver.Step();  // every start of the level has run
     const int zombies = WakeAhead(static_cast<int>(state.range(0)));
-    for (int i = 0; i < kWarmUpFrames; ++i) rt.Frame(dt);
+    for (int i = 0; i < kWarmUpFrames; ++i) driver.Step();
     int chasing = 0;
     for (ZombieController* z : ZombiePool::Instance()->zombiePool)
         chasing += z->gameObject()->activeSelf() && z->GetCurrentState() != ZombieController::State::Wandering &&
@@ -204,12 +205,12 @@ void BM_LevelFrame_AllChasing(benchmark::State& state) {
 /// the two steps that run most often measured on their own: a turret's target query and a projectile's step.
 void BM_LevelFrame_Turrets(benchmark::State& state) {
     StartLevelOne(content::kTopLevel);
-    engine::Runtime& rt = engine::Runtime::Current();
+    engine::FrameDriver driver = engine::FrameDriver::Headless(dt);
     app::Autopilot pilot;
     pilot.Attach();
-    rt.Frame(dt);
+    driver.Step();
     const int zombies = SpawnEverywhere();
-    for (int i = 0; i < kWarmUpFrames; ++i) rt.Frame(dt);
+    for (int i = 0; i < kWarmUpFrames; ++i) driver.Step();
     std::vector<content::CoinBurstTrigger*> sources;
     std::vector<OffensiveAttachment*> turrets;
     engine::Runtime::Current().VisitActiveComponents([&](engine::Component* c) {
@@ -218,7 +219,7 @@ void BM_LevelFrame_Turrets(benchmark::State& state) {
         return true;
     });
     for (content::CoinBurstTrigger* t : sources) t->Burst();
-    for (int i = 0; i < kCoinFlightFrames; ++i) rt.Frame(dt);  // past the hop: the coins fly
+    for (int i = 0; i < kCoinFlightFrames; ++i) driver.Step();  // past the hop: the coins fly
     int flying = 0;
     engine::Runtime::Current().VisitActiveComponents([&](engine::Component* c) {
         if (auto* coin = dynamic_cast<Coin*>(c)) flying += coin->IsDraggingToPlayer() && !coin->IsCollected();

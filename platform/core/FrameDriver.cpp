@@ -16,18 +16,6 @@ double WallNow() {
 }
 }  // namespace
 
-FrameDriver::Result FrameDriver::RunHeadless(int frames, float frameTime) {
-    Result r;
-    const double start = WallNow();
-    Runtime& rt = Runtime::Current();
-    for (int i = 0; i < frames && !Application::isQuitting(); ++i) {
-        rt.Frame(frameTime);
-        ++r.frames;
-    }
-    r.wallSeconds = WallNow() - start;
-    return r;
-}
-
 FrameDriver::Clock FrameDriver::SteadyClock() {
     return {WallNow, [](double until) {
                 double wait = until - WallNow();
@@ -35,30 +23,78 @@ FrameDriver::Clock FrameDriver::SteadyClock() {
             }};
 }
 
-FrameDriver::Result FrameDriver::RunRealTime(int maxFrames) { return RunRealTime(maxFrames, SteadyClock()); }
+FrameDriver::FrameDriver(Settings settings, Clock clock)
+    : settings_(std::move(settings)),
+      clock_(std::move(clock)),
+      deadline_(clock_.now()),
+      previous_(deadline_) {}
 
-FrameDriver::Result FrameDriver::RunRealTime(int maxFrames, const Clock& clock) {
-    Result r;
-    const double start = clock.now();
-    double previous = start;
-    FramePacer pacer(clock);
-    Runtime& rt = Runtime::Current();
-    while ((maxFrames < 0 || r.frames < maxFrames) && !Application::isQuitting()) {
-        pacer.Wait();
-        const double now = clock.now();
-        rt.Frame(static_cast<float>(now - previous));  // Frame caps it at the maximum allowed step
-        previous = now;
-        ++r.frames;
+FrameDriver::FrameDriver() : FrameDriver(Settings{}) {}
+
+FrameDriver FrameDriver::Headless(float frameTime) {
+    Settings s;
+    s.frameTime = frameTime;
+    return FrameDriver(std::move(s));
+}
+
+FrameDriver FrameDriver::Paced(float frameTime, Clock clock) {
+    Settings s;
+    s.frameTime = frameTime;
+    s.paced = true;
+    return FrameDriver(std::move(s), std::move(clock));
+}
+
+FrameDriver FrameDriver::RealTime(Clock clock) {
+    Settings s;
+    s.frameTime = 0.0f;
+    s.paced = true;
+    return FrameDriver(std::move(s), std::move(clock));
+}
+
+bool FrameDriver::Step() {
+    if (settings_.stopAtQuit && Application::isQuitting()) return false;
+    if (settings_.paced) Pace();
+    if (settings_.before && !settings_.before()) return false;
+    if (settings_.stopAtQuit && Application::isQuitting()) return false;
+    float dt = settings_.frameTime;
+    if (dt <= 0.0f) {
+        const double now = clock_.now();
+        dt = static_cast<float>(now - previous_);  // Frame caps it at the maximum allowed step
+        previous_ = now;
     }
-    r.wallSeconds = clock.now() - start;
+    Runtime::Current().Frame(dt);
+    ++frames_;
+    return !settings_.after || settings_.after();
+}
+
+FrameDriver::Result FrameDriver::Run(int maxFrames, const std::function<bool()>& until) {
+    Result r;
+    const double start = clock_.now();
+    const int before = frames_;
+    while (maxFrames < 0 || frames_ - before < maxFrames) {
+        if (until && until()) break;
+        if (!Step()) break;
+    }
+    r.frames = frames_ - before;
+    r.wallSeconds = clock_.now() - start;
     return r;
 }
 
-FramePacer::FramePacer(FrameDriver::Clock clock) : clock_(std::move(clock)), deadline_(clock_.now()) {}
+FrameDriver::Result FrameDriver::RunHeadless(int frames, float frameTime) {
+    return Headless(frameTime).Run(frames);
+}
 
-void FramePacer::Wait() {
+FrameDriver::Result FrameDriver::RunRealTime(int maxFrames) {
+    return RunRealTime(maxFrames, SteadyClock());
+}
+
+FrameDriver::Result FrameDriver::RunRealTime(int maxFrames, const Clock& clock) {
+    return RealTime(clock).Run(maxFrames);
+}
+
+void FrameDriver::Pace() {
     int fps = Application::targetFrameRate();
-    if (fps < 0) fps = FrameDriver::kDefaultFrameRate;
+    if (fps < 0) fps = kDefaultFrameRate;
     if (fps <= 0) return;
     const double interval = 1.0 / fps;
     deadline_ += interval;

@@ -95,19 +95,19 @@ public:
     };
     Clock clock;
     /// Stage currently running (Count between frames).
-    Stage currentStage() const { return stage_; }
-    bool inUpdatePass() const { return inUpdate_; }
+    Stage currentStage() const;
+    bool inUpdatePass() const;
 
     // ---- scenes ----
-    Scene* activeScene() const { return active_; }
+    Scene* activeScene() const;
     /// Scenes made active by loads so far; a new value means a new scene, even one of the same index.
-    int sceneLoads() const { return sceneLoads_; }
-    Scene& persistentScene() { return *persistent_; }
+    int sceneLoads() const;
+    Scene& persistentScene();
     std::vector<Scene*> loadedScenes() const;
     /// The scene new root objects go to (the scene being built, else the active one).
     Scene* sceneForNewObjects();
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
-    int sceneCount() const { return static_cast<int>(builders_.size()); }
+    int sceneCount() const;
     void RequestLoad(int buildIndex);
     std::shared_ptr<AsyncOperation> RequestLoadAsync(int buildIndex);
     void LoadNow(int buildIndex);
@@ -143,83 +143,17 @@ public:
     void ScheduleRoutine(const std::shared_ptr<detail::RoutineState>& state, double due, int minFrame);
 
     void Quit();
-    bool quitting() const { return quitting_; }
-    std::uint64_t NextId() { return ++ids_; }
+    bool quitting() const;
 
     /// Runs every FixedUpdate and PhysicsStep hook once, as a physics step of the frame loop does.
     void RunPhysicsStep();
 
 private:
-    struct Hook {
-        HookId id;
-        int order;
-        std::shared_ptr<std::function<void()>> fn;  // shared: a running hook may remove itself
-        bool removed = false;
-    };
-    struct TimerEntry {
-        double due;
-        std::uint64_t seq;
-        int minFrame;
-        std::shared_ptr<detail::Scheduled> call;
-        std::shared_ptr<detail::RoutineState> routine;
-        bool operator>(const TimerEntry& o) const { return due != o.due ? due > o.due : seq > o.seq; }
-    };
-    struct DelayedDestroy {
-        double due;
-        Ref<Object> target;
-    };
+    struct Impl;  // its state and steps: platform/core/detail/RuntimeImpl.h
 
-    void RunHooks(Stage s);
-    void FlushStarts();
-    void RunList(std::vector<Component*>& list, int which);
-    void CompactLists();
-    void RunTimers();
-    void RunTimer(TimerEntry& e);
-    void PushTimer(TimerEntry e);
-    void RunDestruction();
-    void DestroyNow(Object* obj);
-    void DestroyGameObject(GameObject* go);
-    void DestroyComponent(Component* c, bool detach);
-    void LoadingStage();
-    void ReplaceScenes(int buildIndex);
-    void BuildScene(Scene& scene);
-    void TearDown();
-
-    Stage stage_ = Stage::Count;
-    bool inUpdate_ = false;
-    bool inTimers_ = false;
-    bool quitting_ = false;
-    bool tornDown_ = false;  // after a quit, at the end of that frame
-    std::uint64_t ids_ = 0;
-    std::uint64_t timerSeq_ = 0;
-
-    std::vector<Hook> hooks_[static_cast<int>(Stage::Count)];
     std::unordered_map<std::type_index, Subsystem*> subsystems_;
     std::vector<std::unique_ptr<Subsystem>> subsystemOrder_;
-
-    std::vector<Component*> updateList_, fixedList_, lateList_;
-    bool needsCompaction_ = false;
-    std::vector<Ref<Component>> pendingStart_, startBatch_;
-    // Timed entries in a min-heap on (due, seq); one-frame waits in a plain queue, since their due time
-    // ("any time") sorts them before every timed entry anyway.
-    std::vector<TimerEntry> timers_, timersLater_;
-    std::vector<TimerEntry> nextFrame_, nextFrameRun_;
-    std::vector<Ref<Object>> destroyQueue_, destroyBatch_;  // references: a queued object may die first
-    std::vector<DelayedDestroy> delayedDestroy_;
-
-    struct SceneEntry {
-        std::string name;
-        SceneBuilder builder;
-    };
-    std::unordered_map<int, SceneEntry> builders_;
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    Scene* active_ = nullptr;
-    int sceneLoads_ = 0;
-    Scene* persistent_ = nullptr;
-    Scene* building_ = nullptr;
-    int pendingDirectLoad_ = -1;
-    std::vector<std::shared_ptr<AsyncOperation>> asyncLoads_;
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::unique_ptr<Impl> impl_;
 };
 
 template <class T>

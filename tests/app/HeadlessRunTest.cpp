@@ -153,13 +153,13 @@ TEST_F(HeadlessRunTest, StatLevelsInTheSaveStoreDriveTheVehicle) {
 TEST_F(HeadlessRunTest, AFrameStepThatSaysStopEndsTheRunUnfinished) {
     engine::Task<> start = SmallStart();
     int levelFrames = 0;
-    auto step = [&] {
-        rt().Frame(1.0f / 60.0f);
+    engine::FrameDriver driver = engine::FrameDriver::Headless();
+    driver.settings().after = [&] {
         const engine::Scene* active = engine::SceneManager::GetActiveScene();
         return !(active && active->buildIndex() == kLevel) || ++levelFrames < 20;
     };
     std::ostringstream out;
-    app::HeadlessRun run(out, kLevel, step);
+    app::HeadlessRun run(out, kLevel, [&] { return driver.Step(); });
     std::optional<app::RunSummary> summary = run.PlayRun(1000);
     ASSERT_TRUE(summary.has_value());
     EXPECT_EQ(summary->outcome, app::Outcome::Unfinished);

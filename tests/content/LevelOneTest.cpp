@@ -241,7 +241,7 @@ void DriveAlongTheRoad(engine::Joystick* joystick, engine::SplineComputer* road,
         const Vector3 ahead = road->EvaluatePosition(std::min(1.0, s.percent + 0.01)) - vehicle->position();
         const float side = Vector3::Dot(Vector3::Cross(vehicle->forward(), ahead.normalized()), Vector3::up());
         joystick->SetInput({engine::Mathf::Clamp(side * 3.0f, -1.0f, 1.0f), 1.0f});
-        engine::Runtime::Current().Frame(1.0f / 60.0f);
+        testing_support::StepFrames(1);
     }
 }
 

@@ -13,7 +13,7 @@ protected:
     /// One frame of dt seconds that is too short for a physics step (the first step is due at 0.02 s).
     void ShortFrame(float dt) {
         ASSERT_LT(dt, kStep);
-        rt().Frame(dt);
+        Frames(1, dt);
     }
 };
 
@@ -45,7 +45,7 @@ TEST_F(FrameTest, AFrameSteersTheWheelsCopiesTheRollingAndTiltsTheBody) {
 TEST_F(FrameTest, LongFramesCatchUpButNeverOvershoot) {
     Build();
     car->ProvideInputs(-1, 0, 0);
-    rt().Frame(0.04f);  // two steps' worth: 1.4 of the way, held at the target
+    Frames(1, 0.04f);  // two steps' worth: 1.4 of the way, held at the target
     for (Transform* w : front) EXPECT_NEAR(Apart(w->localRotation(), Quaternion::Euler(0, -30, 0)), 0, 0.05f);
 }
 
@@ -56,7 +56,7 @@ TEST_F(FrameTest, TheBodySettlesLevelWhenSlowOrReversing) {
         bodyMesh->set_localRotation(Quaternion::Euler(-4, 0, 6));
         car->ProvideInputs(1, 0, 0);
         car->carVelocity = {0, 0, speed};
-        rt().Frame(0.01f);
+        Frames(1, 0.01f);
         EXPECT_NEAR(Apart(bodyMesh->localRotation(), Quaternion::identity()),
                     Apart(Quaternion::Euler(-4, 0, 6), Quaternion::identity()) * 0.8f, 0.05f)
             << speed;
@@ -111,7 +111,7 @@ TEST_F(FrameTest, KartHandlingYawsTheBodyWhileBraking) {
         Build({.kartLike = true});
         car->ProvideInputs(c.steer, 0, c.brake);
         car->carVelocity = {0, 0, c.forward};
-        rt().Frame(0.01f);
+        Frames(1, 0.01f);
         EXPECT_NEAR(Apart(yaw->localRotation(), Quaternion::Euler(0, c.yawTarget * 0.05f, 0)), 0, 0.02f)
             << c.steer << " " << c.brake << " " << c.forward;
     }

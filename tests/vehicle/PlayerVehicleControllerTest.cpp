@@ -74,8 +74,8 @@ TEST_F(BroadcastTest, DestinationFirstThenVehicleOnceEach) {
 
 TEST_F(BroadcastTest, OneLongFirstFrameKeepsDueTimeOrder) {
     Build();
-    rt().Frame(1.0f / 60.0f);  // starts both
-    rt().Frame(0.3f);          // both broadcasts fall due in this frame
+    Frames(1);        // starts both
+    Frames(1, 0.3f);  // both broadcasts fall due in this frame
     ASSERT_EQ(Order(), kOrder);
     EXPECT_EQ(heard[0].time, heard[2].time);
     Frames(30);

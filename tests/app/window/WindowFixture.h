@@ -128,11 +128,13 @@ protected:
 
     /// Runs frames and draws the last one.
     void Render(int frames = 2) {
-        for (int i = 0; i < frames; ++i) {
+        engine::FrameDriver driver = testing_support::TestDriver();
+        driver.settings().before = [&] {
             win->PumpEvents();
             win->MatchCameras();
-            rt().Frame(1.0f / 60.0f);
-        }
+            return true;
+        };
+        driver.Run(frames);
         win->Draw();
         pixels = win->ReadPixels();
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Runtime.h"
@@ -107,6 +108,82 @@ TEST_F(FrameDriverTest, RealTimeOnTheSystemClockRunsTheFramesAskedFor) {
     for (float d : rec->deltas) {
         EXPECT_GT(d, 0.0f);
         EXPECT_LE(d, Time::maximumDeltaTime());
+    }
+}
+
+TEST_F(FrameDriverTest, PacedFramesAdvanceTheFixedStepWhateverTheyCost) {
+    // The window's play: logic steps exactly as headless while the driver waits for each frame.
+    struct Costly : Component {
+        FakeClock* clock;
+        void Update() override { clock->t += 0.005; }
+    };
+    FakeClock clock;
+    GameObject::Create("c")->AddComponent<Costly>()->clock = &clock;
+    auto* rec = GameObject::Create("r")->AddComponent<DeltaRecorder>();
+    FrameDriver driver = FrameDriver::Paced(FrameDriver::kHeadlessFrameTime, clock.View());
+    FrameDriver::Result r = driver.Run(6);
+    EXPECT_EQ(r.frames, 6);
+    ASSERT_EQ(rec->deltas.size(), 6u);
+    for (float d : rec->deltas) EXPECT_FLOAT_EQ(d, FrameDriver::kHeadlessFrameTime);
+    ASSERT_EQ(clock.sleeps.size(), 6u);
+    EXPECT_NEAR(clock.sleeps[0], 1.0 / 60, 1e-9);
+    for (std::size_t i = 1; i < clock.sleeps.size(); ++i) EXPECT_NEAR(clock.sleeps[i], 1.0 / 60 - 0.005, 1e-9) << i;
+    EXPECT_NEAR(r.wallSeconds, 6.0 / 60 + 0.005, 1e-9);
+}
+
+TEST_F(FrameDriverTest, StepRunsBeforeFrameAfterAndEitherSideStopsTheRun) {
+    struct Case {
+        const char* name;
+        int stopBeforeAt;  // `before` says no on this call (0: never)
+        int stopAfterAt;   // `after` says stop on this call (0: never)
+        int untilAt;       // `until` holds once this many frames ran (0: never)
+        int expectedFrames;
+        const char* expectedTrace;
+    };
+    const Case cases[] = {
+        {"limit", 0, 0, 0, 3, "b1 F a1 b2 F a2 b3 F a3 "},
+        {"before says no", 2, 0, 0, 1, "b1 F a1 b2 "},
+        {"after says stop", 0, 2, 0, 2, "b1 F a1 b2 F a2 "},
+        {"until holds", 0, 0, 2, 2, "b1 F a1 b2 F a2 "},
+        {"until holds at once", 0, 0, -1, 0, ""},
+    };
+    for (const Case& c : cases) {
+        Runtime::Reset();
+        std::string trace;
+        struct Marker : Component {
+            std::string* trace;
+            void Update() override { *trace += "F "; }
+        };
+        GameObject::Create("m")->AddComponent<Marker>()->trace = &trace;
+        int befores = 0, afters = 0;
+        FrameDriver driver;
+        driver.settings().before = [&] {
+            trace += "b" + std::to_string(++befores) + " ";
+            return befores != c.stopBeforeAt;
+        };
+        driver.settings().after = [&] {
+            trace += "a" + std::to_string(++afters) + " ";
+            return afters != c.stopAfterAt;
+        };
+        FrameDriver::Result r = driver.Run(3, [&] { return c.untilAt < 0 || (c.untilAt > 0 && driver.frames() == c.untilAt); });
+        EXPECT_EQ(r.frames, c.expectedFrames) << c.name;
+        EXPECT_EQ(driver.frames(), c.expectedFrames) << c.name;
+        EXPECT_EQ(Time::frameCount(), c.expectedFrames) << c.name;
+        EXPECT_EQ(trace, c.expectedTrace) << c.name;
+    }
+}
+
+TEST_F(FrameDriverTest, QuitStopsTheDriverUnlessItSteps) {
+    for (bool stopAtQuit : {true, false}) {
+        Runtime::Reset();
+        auto* rec = GameObject::Create("r")->AddComponent<DeltaRecorder>();
+        rec->quitAfter = 2;
+        FrameDriver::Settings s;
+        s.frameTime = 0.05f;
+        s.stopAtQuit = stopAtQuit;
+        FrameDriver driver(s);
+        EXPECT_EQ(driver.Run(5).frames, stopAtQuit ? 2 : 5) << stopAtQuit;
+        EXPECT_EQ(driver.Step(), !stopAtQuit) << stopAtQuit;
     }
 }
 

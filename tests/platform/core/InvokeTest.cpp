@@ -32,7 +32,7 @@ TEST_F(InvokeTest, CallsDueInOneLongFrameRunInDueTimeOrder) {
     b->Schedule("destination 0.075", 0.075f);
     a->Schedule("0.2", 0.2f);
     b->Schedule("second 0.1", 0.1f);  // same due time: the order they were scheduled
-    rt().Frame(0.25f);
+    Frames(1, 0.25f);
     EXPECT_EQ(trace, (std::vector<std::string>{"destination 0.075", "vehicle 0.1", "second 0.1", "0.2"}));
 }
 

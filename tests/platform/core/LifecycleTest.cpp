@@ -101,7 +101,7 @@ TEST_F(LifecycleTest, ScheduledCallsRunInDueOrderAndFreezeAtTimeScaleZero) {
     EXPECT_EQ(j.lines.back(), "r:Start");
     j.Clear();
     Time::set_timeScale(1.0f);
-    rt().Frame(0.3f);  // one long frame makes both due
+    Frames(1, 0.3f);  // one long frame makes both due
     std::vector<std::string> expected{"r:early", "r:late"};
     EXPECT_EQ(j.lines, expected);
 }

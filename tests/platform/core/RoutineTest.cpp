@@ -104,7 +104,7 @@ TEST_F(RoutineTest, TimedWaitResumesInTheFirstFrameAfterItsTime) {
         auto* host = GameObject::Create("h")->AddComponent<Host>();
         Steps s;
         host->StartCoroutine(EverySeconds(&s, c.seconds));
-        for (int i = 0; i < 12; ++i) rt().Frame(c.frame);
+        Frames(12, c.frame);
         EXPECT_EQ(s.frames, c.frames) << "wait " << c.seconds << " frame " << c.frame;
     }
 }
@@ -295,7 +295,7 @@ TEST_F(RoutineTest, SameFrameResumptionsRunInDueTimeThenStartOrder) {
     host->StartCoroutine(frame(&trace, "next frame"));
     host->StartCoroutine(wait(&trace, 0.1f, "0.1 second"));
     host->Invoke("call", 0.15f, [&] { trace.push_back("call 0.15"); });
-    rt().Frame(0.3f);
+    Frames(1, 0.3f);
     EXPECT_EQ(trace, (std::vector<std::string>{"next frame", "0.1 first", "0.1 second", "call 0.15", "0.2"}));
 }
 

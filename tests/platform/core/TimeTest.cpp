@@ -53,7 +53,7 @@ TEST_F(TimeTest, StepCountsForFrameLengths) {
     for (const auto& c : cases) {
         Runtime::Reset();
         auto* counter = GameObject::Create("c")->AddComponent<StepCounter>();
-        for (int i = 0; i < c.frames; ++i) rt().Frame(c.frame);
+        Frames(c.frames, c.frame);
         EXPECT_EQ(counter->steps, c.steps) << c.frames << " frames of " << c.frame << " s";
     }
 }

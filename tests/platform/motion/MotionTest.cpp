@@ -170,9 +170,9 @@ TEST_F(MotionTest, ALongFrameStillEndsExactlyOnTheEndValue) {
     auto h = Motion::Create(Vector3::zero(), Vector3{2, 4, 8}, 0.35f)
                  .WithEase(Ease::OutBack)
                  .Bind([&](Vector3 v) { scale = v; });
-    rt().Frame(0.33f);
+    Frames(1, 0.33f);
     EXPECT_GT(scale.x, 0.0f);
-    rt().Frame(0.33f);
+    Frames(1, 0.33f);
     EXPECT_EQ(scale, (Vector3{2, 4, 8}));
     EXPECT_FALSE(h.IsActive());
 }

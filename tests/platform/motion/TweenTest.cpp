@@ -63,7 +63,7 @@ TEST_F(TweenTest, PathTweenPassesThroughItsWaypointsAndEndsOnTheTarget) {
     float closestToMid = 1e9f;
     Vector3 first{};
     for (int i = 0; i < 520; ++i) {  // a little past 0.5 s: float frame times do not sum exactly
-        rt().Frame(0.001f);
+        Frames(1, 0.001f);
         if (i == 0) first = go->transform()->position();
         closestToMid = std::min(closestToMid, Vector3::Distance(go->transform()->position(), m));
     }

@@ -29,10 +29,12 @@ protected:
     }
     /// Runs frames until `done` holds (work from the pool arrives in a frame we cannot name).
     bool FramesUntil(const std::function<bool()>& done, int limit = 100000) {
-        for (int i = 0; i < limit && !done(); ++i) {
-            rt().Frame(1.0f / 60.0f);
+        engine::FrameDriver driver = testing_support::TestDriver();
+        driver.settings().after = [] {
             std::this_thread::yield();
-        }
+            return true;
+        };
+        driver.Run(limit, done);
         return done();
     }
 };

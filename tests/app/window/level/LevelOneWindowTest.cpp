@@ -72,7 +72,7 @@ protected:
     void LoadLevel() {
         content::RegisterScenes();
         start = content::StartWithoutLoadingScene();
-        for (int i = 0; i < 5000 && !LevelActive(); ++i) rt().Frame(1.0f / 60.0f);
+        Frames(5000, 1.0f / 60.0f, LevelActive);
         ASSERT_TRUE(LevelActive());
         Frames(30);
     }
@@ -86,11 +86,13 @@ protected:
         return s && s->buildIndex() == content::kLevelOneBuildIndex;
     }
     void Render(int frames) {
-        for (int i = 0; i < frames; ++i) {
+        engine::FrameDriver driver = testing_support::TestDriver();
+        driver.settings().before = [&] {
             win->PumpEvents();
             win->MatchCameras();
-            rt().Frame(1.0f / 60.0f);
-        }
+            return true;
+        };
+        driver.Run(frames);
         win->Draw();
         pixels = win->ReadPixels();
     }
