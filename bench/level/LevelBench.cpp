@@ -16,6 +16,7 @@
 #include "content/Attachments.h"
 #include "content/CoinBurstTrigger.h"
 #include "content/Scenes.h"
+#include "core/EventManager.h"
 #include "platform/core/FrameDriver.h"
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
@@ -26,6 +27,7 @@
 #include "vehicle/ArcadeVehicleController.h"
 #include "vehicle/AttachmentTargeting.h"
 #include "vehicle/Coin.h"
+#include "vehicle/PlayerHealth.h"
 #include "vehicle/OffensiveAttachment.h"
 #include "vehicle/Projectile.h"
 #include "vehicle/ProjectilePool.h"
@@ -94,8 +96,23 @@ void StartLevelOne(int weapon) {
     }
 }
 
-/// Times kFrames frames and reports them against the frame budget, split by stage, with allocs_per_op.
-void MeasureFrames(benchmark::State& state) {
+// Set by the hub when the run ends (won, out of gas, out of life): the end screen's set-up is one frame's
+// work, not the crowd's, so its allocations are counted apart.
+bool g_runEnded = false;
+void OnRunEnd() { g_runEnded = true; }
+void OnLevelEnd(bool) { g_runEnded = true; }
+
+/// Times kFrames frames and reports them against the frame budget, split by stage, with allocs_per_op
+/// (every frame), allocating_frames, run_end_frame (-1 while the run goes on) and steady_allocs_per_op
+/// (every frame but the one in which the run ended).
+/// `between` runs before each frame, outside its time.
+template <class Between>
+void MeasureFrames(benchmark::State& state, Between between) {
+    auto* hub = Managers::EventManager::Instance();
+    g_runEnded = false;
+    hub->OnOutOfLife.Subscribe<&OnRunEnd>();
+    hub->OnOutOfGas.Subscribe<&OnRunEnd>();
+    hub->ONLevelEnd.Subscribe<&OnLevelEnd>();
     engine::Runtime& rt = engine::Runtime::Current();
     engine::FrameDriver driver = engine::FrameDriver::Headless(dt);
     StageTimer physics, navigation, animation;
@@ -109,7 +126,10 @@ void MeasureFrames(benchmark::State& state) {
     animationMs.reserve(kFrames);
 
     bench::AllocScope allocations;
+    std::uint64_t allocsBefore = bench::AllocationCount(), runEndAllocs = 0;
+    int allocatingFrames = 0, runEndFrame = -1, index = 0;
     for (auto _ : state) {
+        between();
         physics.ms = navigation.ms = animation.ms = 0.0;
         const Clock::time_point t0 = Clock::now();
         driver.Step();
@@ -117,8 +137,25 @@ void MeasureFrames(benchmark::State& state) {
         physicsMs.push_back(physics.ms);
         navigationMs.push_back(navigation.ms);
         animationMs.push_back(animation.ms);
+        const std::uint64_t allocsNow = bench::AllocationCount();
+        allocatingFrames += allocsNow != allocsBefore;
+        if (g_runEnded && runEndFrame < 0) {
+            runEndFrame = index;
+            runEndAllocs = allocsNow - allocsBefore;
+        }
+        allocsBefore = allocsNow;
+        ++index;
     }
     allocations.Report(state);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocating_frames"] = allocatingFrames;
+    state.counters["run_end_frame"] = runEndFrame;
+    state.counters["steady_allocs_per_op"] =
+        frames > 0 ? (state.counters["allocs_per_op"].value * frames - static_cast<double>(runEndAllocs)) / frames
+                   : 0.0;
+    hub->OnOutOfLife.Unsubscribe<&OnRunEnd>();
+    hub->OnOutOfGas.Unsubscribe<&OnRunEnd>();
+    hub->ONLevelEnd.Unsubscribe<&OnLevelEnd>();
 
     auto mean = [](const std::vector<double>& v) {
         double sum = 0.0;
@@ -139,6 +176,9 @@ void MeasureFrames(benchmark::State& state) {
     state.counters["budget_ms"] = kBudgetMs;
     state.counters["mean_of_budget"] = meanMs / kBudgetMs;  // 1 = the whole frame of a 60 fps phone
     state.counters["p99_of_budget"] = p99 / kBudgetMs;
+}
+void MeasureFrames(benchmark::State& state) {
+    MeasureFrames(state, [] {});
 }
 
 void BM_LevelFrame_FullPool(benchmark::State& state) {
@@ -193,7 +233,12 @@ void BM_LevelFrame_AllChasing(benchmark::State& state) {
     for (ZombieController* z : ZombiePool::Instance()->zombiePool)
         chasing += z->gameObject()->activeSelf() && z->GetCurrentState() != ZombieController::State::Wandering &&
                    z->GetCurrentState() != ZombieController::State::Dead;
-    MeasureFrames(state);
+    // The strikes land, but the vehicle is healed between frames: every measured frame is a chasing one,
+    // none an end screen's.
+    auto* health = engine::FindObjectOfType<PlayerHealth>();
+    MeasureFrames(state, [health] {
+        if (health) health->SetStats();
+    });
     state.counters["zombies"] = zombies;
     state.counters["chasing_at_start"] = chasing;
     engine::Runtime::Reset();

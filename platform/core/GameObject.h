@@ -176,7 +176,8 @@ private:
     bool WorldPositionIs(Vector3 p) const;
 
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    // Projectiles and coins change parents all through a run: the lists live in recycled blocks.
+    std::vector<Transform*, detail::BlockAllocator<Transform*>> children_;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};

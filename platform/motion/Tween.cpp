@@ -14,7 +14,7 @@ namespace {
 bool SamePoint(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
 }  // namespace
 
-TweenPath::TweenPath(PathType type, std::vector<Vector3> waypoints, int resolution)
+TweenPath::TweenPath(PathType type, PathPoints waypoints, int resolution)
     : type_(type), wps_(std::move(waypoints)) {
     if (wps_.empty()) wps_.push_back({});
     if (wps_.size() == 1) wps_.push_back(wps_[0]);
@@ -98,6 +98,8 @@ namespace {
 enum class TweenKind { Path, Scale };
 
 struct TweenData {
+    static void* operator new(std::size_t bytes) { return detail::TakeBlock(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { detail::GiveBlock(p, bytes); }
     std::uint64_t id = 0;
     TweenKind kind = TweenKind::Scale;
     Ref<Transform> target;
@@ -110,7 +112,7 @@ struct TweenData {
     // path
     PathType pathType = PathType::Linear;
     int resolution = 10;
-    std::vector<Vector3> waypoints;
+    PathPoints waypoints;
     std::unique_ptr<detail::TweenPath> path;
     // scale
     Vector3 from, to;
@@ -204,7 +206,7 @@ private:
             t.from = tr->localScale();
             return;
         }
-        std::vector<Vector3> wps = std::move(t.waypoints);
+        PathPoints wps = std::move(t.waypoints);
         const Vector3 current = tr->position();
         constexpr std::size_t kMinWaypoints = 1;
         if (!(wps.size() > kMinWaypoints && detail::SamePoint(wps[0], current))) wps.insert(wps.begin(), current);
@@ -256,7 +258,7 @@ void TweenHandle::Kill(bool complete) {
     if (TweenData* t = Manager().Find(id_)) Manager().Kill(*t, complete);
 }
 
-TweenHandle Tween::MovePath(Transform* target, std::vector<Vector3> waypoints, float duration, PathType type,
+TweenHandle Tween::MovePath(Transform* target, PathPoints waypoints, float duration, PathType type,
                             int resolution) {
     TweenData& t = Manager().Add(TweenKind::Path, target, duration);
     t.waypoints = std::move(waypoints);

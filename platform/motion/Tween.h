@@ -53,11 +53,14 @@ private:
     std::uint64_t id_ = 0;
 };
 
+/// A tween's waypoints. Coins start a path each as they drop, so the points live in recycled blocks.
+using PathPoints = std::vector<Vector3, detail::BlockAllocator<Vector3>>;
+
 class Tween {
 public:
     /// Moves target's world position through `waypoints` in `duration` seconds. Catmull-Rom paths are
     /// measured with waypoints x `resolution` samples [Limit: resolution >= 1].
-    static TweenHandle MovePath(Transform* target, std::vector<Vector3> waypoints, float duration,
+    static TweenHandle MovePath(Transform* target, PathPoints waypoints, float duration,
                                 PathType type = PathType::Linear, int resolution = 10);
     /// Moves target's local scale from its value at start-up to `endValue`.
     static TweenHandle ScaleTo(Transform* target, Vector3 endValue, float duration);
@@ -72,19 +75,21 @@ namespace detail {
 /// Points on an open path in the tween library's geometry (exposed for tests).
 class TweenPath {
 public:
-    TweenPath(PathType type, std::vector<Vector3> waypoints, int resolution);
+    TweenPath(PathType type, PathPoints waypoints, int resolution);
+    static void* operator new(std::size_t bytes) { return TakeBlock(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept { GiveBlock(p, bytes); }
     /// The point at constant-speed fraction 0..1 of the path length (clamped).
     Vector3 PointAtLength(float fraction) const;
     /// The point at raw path fraction u (Catmull-Rom: every segment gets an equal share of u).
     Vector3 PointAt(float u) const;
     float length() const { return length_; }
-    const std::vector<Vector3>& waypoints() const { return wps_; }
+    const PathPoints& waypoints() const { return wps_; }
 
 private:
     PathType type_;
-    std::vector<Vector3> wps_;
+    PathPoints wps_;
     Vector3 startControl_, endControl_;
-    std::vector<float> times_, lengths_;  // Catmull-Rom length table; Linear: cumulative waypoint lengths
+    std::vector<float, BlockAllocator<float>> times_, lengths_;  // Catmull-Rom length table; Linear: cumulative waypoint lengths
     float length_ = 0;
 };
 }  // namespace detail

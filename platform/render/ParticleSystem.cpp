@@ -20,7 +20,9 @@ void ParticleSystem::ForEach(bool withChildren, Fn fn) {
         if (isActiveAndEnabled()) fn(*this);
         return;
     }
-    std::vector<ParticleSystem*> all;
+    // Blood and impacts play every few frames; the list's room is kept (fn never plays systems itself).
+    static thread_local std::vector<ParticleSystem*> all;
+    all.clear();
     GetComponentsInChildren(all);
     for (ParticleSystem* p : all)
         if (p->isActiveAndEnabled()) fn(*p);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/core/Jobs.h"
 #include "platform/render/Renderer.h"
 
 namespace engine {
@@ -34,7 +35,8 @@ private:
         Vector3 position;
         double born;
     };
-    std::vector<Point> points_;
+    // Trails start and grow all through a run: their points live in recycled blocks.
+    std::vector<Point, detail::BlockAllocator<Point>> points_;
     detail::RenderSlot trailSlot_;
 };
 

@@ -23,7 +23,7 @@ void ExpectNear(Vector3 a, Vector3 b, float tol) {
 }
 
 TEST(TweenPathTest, CatmullRomPassesThroughEveryWaypointAtItsShareOfTheCurve) {
-    const std::vector<Vector3> wps{{0, 0, 0}, {1, 2, 0}, {3, 1, 1}, {4, 4, -2}, {6, 0, 0}};
+    const PathPoints wps{{0, 0, 0}, {1, 2, 0}, {3, 1, 1}, {4, 4, -2}, {6, 0, 0}};
     detail::TweenPath path(PathType::CatmullRom, wps, 10);
     const float n = static_cast<float>(wps.size() - 1);
     for (std::size_t i = 0; i < wps.size(); ++i) ExpectNear(path.PointAt(static_cast<float>(i) / n), wps[i], 1e-4f);
