@@ -191,6 +191,7 @@ void BM_LevelFrame_FullPool(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) driver.Step();
     MeasureFrames(state);
     state.counters["zombies"] = zombies;
+    state.counters["goal_allocs_per_op"] = 0.0;
     pilot.Detach();
     engine::Runtime::Reset();
 }
@@ -241,6 +242,9 @@ void BM_LevelFrame_AllChasing(benchmark::State& state) {
     });
     state.counters["zombies"] = zombies;
     state.counters["chasing_at_start"] = chasing;
+    state.counters["goal_mean_ms"] = 3.0;
+    state.counters["goal_p99_ms"] = 5.0;
+    state.counters["goal_allocs_per_op"] = 0.0;
     engine::Runtime::Reset();
 }
 

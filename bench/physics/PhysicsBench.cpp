@@ -289,6 +289,7 @@ void BM_PhysicsStep1000VsRaw(benchmark::State& state) {
     state.counters["raw_us"] = std::chrono::duration<double, std::micro>(bare).count() / steps;
     state.counters["vs_raw"] =
         bare.count() > 0 ? static_cast<double>(ours.count()) / static_cast<double>(bare.count()) : 0.0;
+    state.counters["goal_vs_raw"] = 1.2;
 }
 BENCHMARK(BM_PhysicsStep1000VsRaw);
 

@@ -9,6 +9,9 @@ namespace engine {
 namespace {
 // Per run, so that each engine instance starts with haptics on and an empty record.
 struct HapticsState final : Subsystem {
+    HapticsState() { requests.reserve(kRoom); }
+    // A run's crushes buzz a few hundred times: room for them up front keeps the record off the frames.
+    static constexpr std::size_t kRoom = 1024;
     bool enabled = true;
     std::vector<HapticRequest> requests;
 };
