@@ -129,10 +129,10 @@ GameObject* Gate(engine::SplineComputer* road) {
     auto* projector = gate->AddComponent<engine::SplineProjector>();
     projector->spline = road;
     gate->AddComponent<Destination>();
-    const auto gold = [&](const char* name, Vector3 at, Vector3 size) {
+    const auto gold = [&](const char* name, Vector3 where, Vector3 size) {
         Drawn(name, engine::Mesh::Box(size), kGateColor, gate->transform())
             ->transform()
-            ->set_localPosition(at);
+            ->set_localPosition(where);
     };
     const float side = kDestinationWidth * 0.5f;
     gold("Beam", {0, kDestinationHeight, 0}, {kDestinationWidth + kGatePostSize, 0.6f, 0.6f});

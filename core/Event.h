@@ -63,7 +63,7 @@ public:
     Thunk thunk() const { return thunk_; }
 
 private:
-    Delegate(Thunk thunk, const void* target) : thunk_(thunk), target_(target) {}
+    Delegate(Thunk call, const void* target) : thunk_(call), target_(target) {}
     Thunk thunk_ = nullptr;
     const void* target_ = nullptr;
 };

@@ -310,9 +310,9 @@ void SplineComputer::BuildNearTable(double cell, double margin) {
     forEachCandidate([&](std::size_t cellIndex, double d2, std::uint32_t k) { sorted[counts[cellIndex]++] = {d2, k}; });
     nearChunks_.resize(sorted.size());
     for (std::size_t c = 0; c < cells; ++c) {
-        auto first = sorted.begin() + nearStart_[c], last = sorted.begin() + nearStart_[c + 1];
-        std::sort(first, last);  // nearest box first, so the first scan prunes the rest
-        for (auto it = first; it != last; ++it) nearChunks_[it - sorted.begin()] = it->second;
+        auto first = sorted.begin() + nearStart_[c], end = sorted.begin() + nearStart_[c + 1];
+        std::sort(first, end);  // nearest box first, so the first scan prunes the rest
+        for (auto it = first; it != end; ++it) nearChunks_[it - sorted.begin()] = it->second;
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(CrushTest, ZombieInBothSweepsOrWithTwoCollidersIsCrushedOnce) {
     extra->layer = kZombieLayer;
     extra->transform()->set_localPosition({0, 0, 1});
     auto* arm = extra->AddComponent<SphereCollider>();
-    pool->cachedZombies[arm] = twoShapes;
+    zombiePool->cachedZombies[arm] = twoShapes;
     PlayerCrushHandler* h = Handler(30, 20);
     Frames(1);
     h->ScheduleDetection();
@@ -78,7 +78,7 @@ TEST_F(CrushTest, OnlyZombiesOfTheCopiedTableAreCrushed) {
     stray->layer = kZombieLayer;
     stray->transform()->set_position({0, 1, 7});
     stray->AddComponent<BoxCollider>();
-    pool->cachedZombies[stray->GetComponent<BoxCollider>()] = nullptr;  // an entry without a zombie
+    zombiePool->cachedZombies[stray->GetComponent<BoxCollider>()] = nullptr;  // an entry without a zombie
 
     PlayerCrushHandler* h = Handler(30, 20);
     Frames(1);

@@ -41,7 +41,7 @@ protected:
         LevelStats::Reset();
         Random::InitState(7);
         Managers::EventManager::Instance()->OnPlayerTakeDamage.Subscribe<&ZombieHitTest::CountDamage>(this);
-        pool = ZombiePool::Instance();
+        zombiePool = ZombiePool::Instance();
         level = GameObject::Create("ZombieParent")->AddComponent<ZombieParent>();
     }
     void TearDown() override {
@@ -59,7 +59,7 @@ protected:
         auto* z = go->GetComponent<ZombieController>();
         z->CacheComponents();
         z->currentState = state;
-        if (listed) pool->cachedZombies[capsule] = z;
+        if (listed) zombiePool->cachedZombies[capsule] = z;
         return z;
     }
 
@@ -87,7 +87,7 @@ protected:
         return n;
     }
 
-    ZombiePool* pool = nullptr;
+    ZombiePool* zombiePool = nullptr;
     ZombieParent* level = nullptr;
     GameObject* vehicle = nullptr;
     Torvik::ArcadeVehicleController* controller = nullptr;

@@ -124,8 +124,8 @@ TEST_F(HierarchyTest, PoseWritesMarkTheSubtreeOnceAndUnchangedOnesNotAtAll) {
     root->SetPositionAndRotation({3, 0, 4}, Quaternion::Euler(0, 40, 0));
     root->set_localScale({2, 2, 2});
 
-    const Vector3 p = root->position();
-    const Quaternion q = root->rotation();
+    const Vector3 standsAt = root->position();
+    const Quaternion turnedTo = root->rotation();
     struct Case {
         const char* write;
         void (*apply)(Transform* t, Vector3 p, Quaternion q);
@@ -140,7 +140,7 @@ TEST_F(HierarchyTest, PoseWritesMarkTheSubtreeOnceAndUnchangedOnesNotAtAll) {
     for (const Case& c : cases) {
         const auto rootVersion = root->version(), childVersion = child->version();
         const auto changes = Transform::changeCount();
-        c.apply(root, p, q);
+        c.apply(root, standsAt, turnedTo);
         EXPECT_EQ(root->version(), rootVersion) << c.write;
         EXPECT_EQ(child->version(), childVersion) << c.write;
         EXPECT_EQ(Transform::changeCount(), changes) << c.write;
@@ -148,15 +148,15 @@ TEST_F(HierarchyTest, PoseWritesMarkTheSubtreeOnceAndUnchangedOnesNotAtAll) {
 
     // A real move marks the transform and each one below it once, even when both halves of the pose change.
     const auto rootVersion = root->version(), childVersion = child->version();
-    root->SetPositionAndRotation(p + Vector3{0, 0, 1}, Quaternion::Euler(0, 50, 0));
+    root->SetPositionAndRotation(standsAt + Vector3{0, 0, 1}, Quaternion::Euler(0, 50, 0));
     EXPECT_EQ(root->version(), rootVersion + 1);
     EXPECT_EQ(child->version(), childVersion + 1);
-    ExpectNear(root->position(), p + Vector3{0, 0, 1});
+    ExpectNear(root->position(), standsAt + Vector3{0, 0, 1});
     ExpectSameRotation(root->rotation(), Quaternion::Euler(0, 50, 0));
-    ExpectNear(child->position(), p + Vector3{0, 0, 1} + Vector3{0, 2, 0});
-    root->set_position(p);
+    ExpectNear(child->position(), standsAt + Vector3{0, 0, 1} + Vector3{0, 2, 0});
+    root->set_position(standsAt);
     EXPECT_EQ(child->version(), childVersion + 2) << "position alone";
-    root->set_rotation(q);
+    root->set_rotation(turnedTo);
     EXPECT_EQ(child->version(), childVersion + 3) << "rotation alone";
 }
 

@@ -146,7 +146,7 @@ TEST_P(BadPublishedFileTest, TheFetchCompletesWithOneShortLineAndTheValuesStay) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadPublishedFileTest, ::testing::ValuesIn(kBadFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RemoteConfigTest, AnUpdateToABadFileIsHeardAsAnErrorAndNeverBlocksTheUpdateThread) {
     Publish(R"({"Starting_Coin": 30})");

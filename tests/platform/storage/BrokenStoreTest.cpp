@@ -154,9 +154,9 @@ TEST_P(BrokenStoreTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenStoreTest,
                          ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) +
-                                    (std::get<1>(info.param) ? "Save" : "Prefs");
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    (std::get<1>(param.param) ? "Save" : "Prefs");
                          });
 
 TEST_F(StoreFixture, OtherSpellingsOfTheLayoutAreStoresAndKeepTheirValues) {

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStoreTest,
                                            ReadOnlyCase{"ReadOnlyFolder", 0644, 0555, false},
                                            ReadOnlyCase{"ReadOnlyFileAndFolder", 0444, 0555, false},
                                            ReadOnlyCase{"ReadOnlyFolderWithALeftOverLog", 0644, 0555, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(HostileStoreTest, ABrokenFileThatCannotBeWrittenIsMovedAsideOnlyWhereTheFolderAllows) {
     // Writable folder: the broken file can still be renamed, and a new store is made.

@@ -119,8 +119,8 @@ TEST_F(TaskLifetimeTest, ResettingTheRuntimeDestroysEverySuspendedFrame) {
         Local l(&alive);
         // The predicate holds the only reference to a local: it must be freed too. (Named first: GCC 12
         // destroys a capturing lambda written inside a co_await expression twice.)
-        std::function<bool()> never = [g = std::move(guard)] { return false; };
-        co_await Tasks::WaitUntil(std::move(never));
+        std::function<bool()> predicate = [g = std::move(guard)] { return false; };
+        co_await Tasks::WaitUntil(std::move(predicate));
     };
     auto onNextFrame = [&]() -> Task<> {
         Local l(&alive);
