@@ -1,5 +1,5 @@
 // The per-frame render pass over a level's worth of zombie heads, the animators' visibility test over as
-// many zombies, and a UI press over a full HUD.
+// many zombies, and a UI press over a full HUD and over a level.
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +91,31 @@ void BM_PointerPress200Widgets(benchmark::State& state) {
     Runtime::Reset();
 }
 BENCHMARK(BM_PointerPress200Widgets);
+
+// The same look for the top-most target on a 20-widget end screen over a level of 1,000 zombie-shaped
+// objects of four parts each: what the headless autopilot pays each frame it waits for a button.
+void BM_RaycastEndScreenOverLevel(benchmark::State& state) {
+    Runtime::Reset();
+    for (int i = 0; i < 1000; ++i) {
+        auto* root = GameObject::Create("Zombie");
+        for (int part = 0; part < 4; ++part)
+            GameObject::Create("Part", root->transform())->AddComponent<SkinnedMeshRenderer>();
+    }
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    for (int i = 0; i < 20; ++i) {
+        auto* w = GameObject::Create("W", canvas->transform());
+        w->AddComponent<RectTransform>()->sizeDelta = {80, 80};
+        w->transform()->set_position({static_cast<float>(100 + (i % 5) * 90), static_cast<float>(100 + (i / 5) * 90), 0});
+        w->AddComponent<Image>();
+        w->AddComponent<Button>();
+    }
+    EventSystem& events = EventSystem::Current();
+    for (auto _ : state) benchmark::DoNotOptimize(events.RaycastTopmost({280, 190}));
+    Runtime::Reset();
+}
+BENCHMARK(BM_RaycastEndScreenOverLevel);
 
 }  // namespace
 

@@ -28,7 +28,19 @@ Renderer::~Renderer() {
     if (slot_.system) slot_.system->Remove(this);
 }
 
-Bounds Renderer::bounds() const { return TransformBounds(transform()->localToWorldMatrix(), localBounds()); }
+Bounds Renderer::bounds() const {
+    const Transform* t = transform();
+    const Bounds local = localBounds();
+    BoundsCache& c = boundsCache_;
+    if (!c.valid || c.version != t->version() || !(c.local.center == local.center) ||
+        !(c.local.extents == local.extents)) {
+        c.world = TransformBounds(t->localToWorldMatrix(), local);
+        c.local = local;
+        c.version = t->version();
+        c.valid = true;
+    }
+    return c.world;
+}
 
 Material* Renderer::material() {
     if (!sharedMaterial || sharedMaterial.get() != ownMaterial_) {

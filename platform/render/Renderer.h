@@ -65,6 +65,14 @@ private:
     detail::RenderSlot slot_;
     bool visible_ = false;
     const Material* ownMaterial_ = nullptr;  // the copy material() made, while still assigned
+    // The last world box, kept while the pose (transform version) and the local box stay the same: most
+    // renderers stand still between frames. A copy starts empty (not listed in the copy constructor).
+    struct BoundsCache {
+        bool valid = false;
+        std::uint32_t version = 0;
+        Bounds local, world;
+    };
+    mutable BoundsCache boundsCache_;
 };
 
 /// Draws the mesh of the MeshFilter on its own object.

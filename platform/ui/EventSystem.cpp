@@ -55,17 +55,40 @@ void Deliver(GameObject* go, Fn fn) {
 
 }  // namespace
 
+EventSystem::~EventSystem() {
+    // Graphics still listed outlive us only at teardown: they just forget us.
+    for (Graphic* g : graphics_) g->slot_.system = nullptr, g->slot_.index = -1;
+}
+
+void EventSystem::Add(Graphic* g) {
+    if (g->slot_.index >= 0) return;
+    g->slot_.system = this;
+    g->slot_.index = static_cast<std::int32_t>(graphics_.size());
+    graphics_.push_back(g);
+}
+
+void EventSystem::Remove(Graphic* g) {
+    if (g->slot_.index < 0) return;
+    auto i = static_cast<std::size_t>(g->slot_.index);
+    Graphic* last = graphics_.back();
+    graphics_[i] = last;
+    last->slot_.index = static_cast<std::int32_t>(i);
+    graphics_.pop_back();
+    g->slot_.index = -1;
+    g->slot_.system = nullptr;
+}
+
 GameObject* EventSystem::RaycastTopmost(Vector2 p) const {
+    // The listed graphics are the enabled ones on active objects; the draw-order key alone picks the
+    // winner, so the list's order does not matter.
     std::vector<Hit> hits;
-    Runtime::Current().VisitActiveComponents([&](Component* c) {
-        auto* g = dynamic_cast<Graphic*>(c);
-        if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) return true;
+    for (Graphic* g : graphics_) {
+        if (!g->raycastTarget || !g->isActiveAndEnabled() || g->destroyQueued()) continue;
         Canvas* canvas = g->canvas();
-        if (!canvas || !canvas->isActiveAndEnabled()) return true;
-        if (!g->Raycast(p) || !CanvasGroup::AllowsRaycasts(g->gameObject())) return true;
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        if (!g->Raycast(p) || !CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
         hits.push_back({g->gameObject(), canvas->sortingOrder, HierarchyPath(g->gameObject())});
-        return true;
-    });
+    }
     if (hits.empty()) return nullptr;
     return std::min_element(hits.begin(), hits.end(), DrawnAfter)->go;
 }

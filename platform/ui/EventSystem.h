@@ -4,9 +4,26 @@
 // under the point and delivers the event to the first object, from the target up its parents,
 // that has a receiver for it. Canvas groups that do not block raycasts let presses through.
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/core/Runtime.h"
 
 namespace engine {
+
+class EventSystem;
+class Graphic;
+
+namespace detail {
+/// A graphic's place in its event system's list; a copy starts unlisted.
+struct GraphicSlot {
+    EventSystem* system = nullptr;
+    std::int32_t index = -1;
+    GraphicSlot() = default;
+    GraphicSlot(const GraphicSlot&) {}
+    GraphicSlot& operator=(const GraphicSlot&) { return *this; }
+};
+}  // namespace detail
 
 struct PointerEventData {
     int pointerId = 0;
@@ -40,6 +57,10 @@ public:
 
 class EventSystem final : public Subsystem {
 public:
+    EventSystem() = default;
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+    ~EventSystem() override;
     static EventSystem& Current() { return Runtime::Current().Get<EventSystem>(); }
 
     /// The top-most enabled raycast-target graphic under the point whose canvas is enabled and
@@ -66,7 +87,12 @@ public:
     bool pointerDownThisFrame() const { return downFrame_ >= 0 && downFrame_ + 1 == Time::frameCount(); }
     bool pointerUpThisFrame() const { return upFrame_ >= 0 && upFrame_ + 1 == Time::frameCount(); }
 
+    // Registration (called by graphics on enable and disable): raycasts look only at these, not the scene.
+    void Add(Graphic* g);
+    void Remove(Graphic* g);
+
 private:
+    std::vector<Graphic*> graphics_;
     Vector2 position_;
     bool pressed_ = false;
     int downFrame_ = -1, upFrame_ = -1;  // frame count when the last press / release arrived

@@ -11,6 +11,14 @@ bool Graphic::Raycast(Vector2 screenPoint) const {
     return rt && rt->ContainsScreenPoint(screenPoint);
 }
 
+void Graphic::OnEnable() {
+    EventSystem::Current().Add(this);
+}
+
+void Graphic::OnDisable() {
+    if (slot_.system) slot_.system->Remove(this);
+}
+
 bool Button::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
 
 void Button::Click() {

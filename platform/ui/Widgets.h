@@ -18,6 +18,13 @@ public:
     Canvas* canvas() const { return Canvas::Of(gameObject()); }
     /// Hit test at a screen point (the own rectangle; false without a RectTransform).
     virtual bool Raycast(Vector2 screenPoint) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class EventSystem;
+    detail::GraphicSlot slot_;
 };
 
 enum class ImageType { Simple, Sliced, Tiled, Filled };

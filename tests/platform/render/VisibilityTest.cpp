@@ -120,6 +120,17 @@ TEST_F(VisibilityTest, WorldBoundsFollowTransformAndScale) {
     // Scaled to 4 along local X, which now points along world Z.
     EXPECT_NEAR(b.extents.z, 2, 1e-4f);
     EXPECT_NEAR(b.extents.x, 1, 1e-4f);
+
+    // The box read once is kept: every later change of the pose, own or a parent's, must still show.
+    auto* parent = GameObject::Create("Parent");
+    box->transform()->SetParent(parent->transform());
+    parent->transform()->set_position({10, 0, 0});
+    EXPECT_NEAR(box->bounds().center.x, 11, 1e-4f) << "the parent moved";
+    parent->transform()->set_localScale({1, 3, 1});
+    EXPECT_NEAR(box->bounds().extents.y, 3, 1e-4f) << "the parent scaled";
+    box->transform()->set_rotation(Quaternion::identity());
+    EXPECT_NEAR(box->bounds().extents.x, 2, 1e-4f) << "turned back";
+    EXPECT_NEAR(box->bounds().extents.z, 1, 1e-4f);
 }
 
 TEST_F(VisibilityTest, SkinnedRendererUsesItsLocalBoundsAndKeepsItsFlags) {

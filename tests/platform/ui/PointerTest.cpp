@@ -100,6 +100,36 @@ TEST_F(PointerTest, NonTargetsInactiveObjectsAndDisabledCanvasesAreSkipped) {
     EXPECT_TRUE(log.empty());
 }
 
+// Raycasts look at the graphics listed on enable: every way in and out of that list counts.
+TEST_F(PointerTest, TargetsFollowEnableDisableDestroyAndCopies) {
+    Target("Back", {960, 540}, {400, 400});
+    GameObject* front = Target("Front", {960, 540}, {100, 100});
+    auto top = [&] {
+        GameObject* hit = events().RaycastTopmost({960, 540});
+        return hit ? hit->name() : std::string("none");
+    };
+    EXPECT_EQ(top(), "Front");
+    front->GetComponent<Image>()->set_enabled(false);
+    EXPECT_EQ(top(), "Back");
+    front->GetComponent<Image>()->set_enabled(true);
+    EXPECT_EQ(top(), "Front");
+    canvasObject->SetActive(false);
+    EXPECT_EQ(top(), "none");
+    canvasObject->SetActive(true);
+    EXPECT_EQ(top(), "Front");
+
+    GameObject* copy = GameObject::Instantiate(front, canvasObject->transform());
+    copy->set_name("Copy");
+    EXPECT_EQ(top(), "Copy") << "the copy is the last child, drawn on top";
+    Object::Destroy(copy->GetComponent<Image>());
+    EXPECT_EQ(top(), "Front") << "a graphic waiting for destruction is no target";
+    Frames(1);
+    EXPECT_EQ(top(), "Front");
+    Object::Destroy(front);
+    Frames(1);
+    EXPECT_EQ(top(), "Back");
+}
+
 TEST_F(PointerTest, PressIsDeliveredUpTheParentsToTheFirstReceiver) {
     auto* buttonRt = Widget("Button", {960, 540}, {200, 100});
     buttonRt->gameObject()->AddComponent<PressRecorder>()->log = &log;
