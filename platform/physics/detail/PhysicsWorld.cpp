@@ -583,8 +583,14 @@ void PhysicsWorld::Sync() {
     ProcessPending();
     const std::uint64_t changes = Transform::changeCount();
     if (changes == syncedChanges_) return;
-    for (auto& cs : colliders_)
-        if (!cs->body && cs->live) PushPose(*cs);
+    // The slots and their transforms lie scattered: ask for them a few places ahead of the one pushed.
+    const std::size_t n = colliders_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) __builtin_prefetch(colliders_[i + 16].get());
+        if (i + 8 < n) __builtin_prefetch(colliders_[i + 8]->transform);
+        ColliderSlot& cs = *colliders_[i];
+        if (!cs.body && cs.live) PushPose(cs);
+    }
     for (std::size_t i = 0; i < bodies_.size(); ++i)
         if (bodyInWorld_[i]) PushPose(*bodies_[i]);
     ProcessPending();  // objects whose scale changed
