@@ -458,7 +458,7 @@ void PhysicsWorld::Rebuild(GameObject* go) {
         }
         // A kinematic body without a shape has nothing to simulate or report (a ragdoll at rest).
         SetInWorld(*bs, !kinematic || shapeSlot);
-        // Steps pass over it from now on; forces given before it turned kinematic go as a step would drop them.
+        // Steps pass over it from now on: forces given before it turned kinematic go, as a step drops them.
         if (!bs->inWorld) ClearPending(rb);
         if (bs->inWorld && kinematic)
             world_->addRigidBody(&body, kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
@@ -606,7 +606,8 @@ void PhysicsWorld::Hold(BodySlot& bs) {
 
 void PhysicsWorld::ClearPending(Rigidbody& rb) {
     rb.wake_ = false;
-    rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ = rb.angularDelta_ = {};
+    rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ =
+        rb.angularDelta_ = {};
 }
 
 void PhysicsWorld::PreStep(BodySlot& bs, float dt) {

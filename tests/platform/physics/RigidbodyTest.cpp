@@ -347,7 +347,8 @@ TEST_F(RigidbodyTest, AnIdleBoneCarriedByItsZombieWakesWhereItsTransformStands) 
         RaycastHit hit;
         EXPECT_TRUE(Physics::Raycast(stands + Vector3{0, 3, 0}, {0, -1, 0}, hit, 5)) << c.name;
         EXPECT_EQ(hit.collider, bone) << c.name;
-        EXPECT_FALSE(Physics::Raycast({0, 4.5f, 0.5f}, {0, -1, 0}, 5)) << c.name << ": nothing at its old rest";
+        EXPECT_FALSE(Physics::Raycast({0, 4.5f, 0.5f}, {0, -1, 0}, 5))
+            << c.name << ": nothing where it rested before";
         Steps(1);
         EXPECT_LT((rb->transform()->position() - stands).magnitude(), 1e-4f) << c.name;
         EXPECT_GT(Quaternion::Dot(rb->transform()->rotation(), facing), 0.9999f) << c.name;
