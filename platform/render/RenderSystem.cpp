@@ -70,7 +70,14 @@ void RenderSystem::RefreshVisibility() {
     thread_local std::vector<Frustum> frusta;
     frusta.clear();
     for (Camera* c : cameras_) frusta.push_back(c->frustum());
-    for (Renderer* r : renderers_) {
+    const std::size_t n = renderers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The renderers lie scattered in memory and each needs its object and transform: ask for the
+        // ones a few places ahead while this one is tested.
+        if (i + 16 < n) __builtin_prefetch(renderers_[i + 16]);
+        if (i + 8 < n) __builtin_prefetch(renderers_[i + 8]->gameObject());
+        if (i + 4 < n) __builtin_prefetch(renderers_[i + 4]->transform());
+        Renderer* r = renderers_[i];
         bool seen = false;
         if (!frusta.empty()) {
             Bounds b = r->bounds();

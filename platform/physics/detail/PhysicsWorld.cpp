@@ -193,7 +193,7 @@ void PhysicsWorld::Unregister(Collider* c, bool destroying) {
     if (BodySlot* bs = cs->body) {
         if (bs->inWorld) {
             world_->removeRigidBody(bs->body.get());
-            bs->inWorld = false;
+            SetInWorld(*bs, false);
         }
         bs->body->setCollisionShape(&emptyShape_);
         bs->body->setUserPointer(nullptr);
@@ -223,6 +223,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->slot_ = slot.get();
     rb->world_ = this;
     bodies_.push_back(std::move(slot));
+    bodyInWorld_.push_back(0);
     MarkDirty(rb->gameObject());
 }
 
@@ -239,6 +240,8 @@ void PhysicsWorld::Unregister(Rigidbody* rb, bool destroying) {
     bodies_[idx] = std::move(bodies_.back());
     bodies_[idx]->index = idx;
     bodies_.pop_back();
+    bodyInWorld_[idx] = bodyInWorld_.back();
+    bodyInWorld_.pop_back();
     rb->slot_ = nullptr;
     rb->world_ = nullptr;
 }
@@ -386,7 +389,7 @@ void PhysicsWorld::Rebuild(GameObject* go) {
 
     if (bs && bs->inWorld) {
         world_->removeRigidBody(bs->body.get());
-        bs->inWorld = false;
+        SetInWorld(*bs, false);
     }
     for (ColliderSlot* cs : slots) {
         if (!cs->body && cs->live) world_->removeCollisionObject(cs->live);
@@ -454,7 +457,9 @@ void PhysicsWorld::Rebuild(GameObject* go) {
             body.setAngularVelocity(ToBt(rb.angularVelocity_));
         }
         // A kinematic body without a shape has nothing to simulate or report (a ragdoll at rest).
-        bs->inWorld = !kinematic || shapeSlot;
+        SetInWorld(*bs, !kinematic || shapeSlot);
+        // Steps pass over it from now on: forces given before it turned kinematic go, as a step drops them.
+        if (!bs->inWorld) ClearPending(rb);
         if (bs->inWorld && kinematic)
             world_->addRigidBody(&body, kStaticGroup, btBroadphaseProxy::AllFilter ^ kStaticGroup);
         else if (bs->inWorld)
@@ -578,10 +583,16 @@ void PhysicsWorld::Sync() {
     ProcessPending();
     const std::uint64_t changes = Transform::changeCount();
     if (changes == syncedChanges_) return;
-    for (auto& cs : colliders_)
-        if (!cs->body && cs->live) PushPose(*cs);
-    for (auto& bs : bodies_)
-        if (bs->inWorld) PushPose(*bs);
+    // The slots and their transforms lie scattered: ask for them a few places ahead of the one pushed.
+    const std::size_t n = colliders_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 16 < n) __builtin_prefetch(colliders_[i + 16].get());
+        if (i + 8 < n) __builtin_prefetch(colliders_[i + 8]->transform);
+        ColliderSlot& cs = *colliders_[i];
+        if (!cs.body && cs.live) PushPose(cs);
+    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (bodyInWorld_[i]) PushPose(*bodies_[i]);
     ProcessPending();  // objects whose scale changed
     syncedChanges_ = Transform::changeCount();
 }
@@ -593,16 +604,18 @@ void PhysicsWorld::Hold(BodySlot& bs) {
     bs.body->setActivationState(ISLAND_SLEEPING);
 }
 
+void PhysicsWorld::ClearPending(Rigidbody& rb) {
+    rb.wake_ = false;
+    rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ =
+        rb.angularDelta_ = {};
+}
+
 void PhysicsWorld::PreStep(BodySlot& bs, float dt) {
     Rigidbody& rb = *bs.rb;
     const bool pendingChange = rb.wake_ || rb.linearAccel_ != Vector3{} || rb.linearDelta_ != Vector3{} ||
                                rb.torque_ != Vector3{} || rb.angularAccel_ != Vector3{} ||
                                rb.angularImpulse_ != Vector3{} || rb.angularDelta_ != Vector3{};
-    auto clear = [&] {
-        rb.wake_ = false;
-        rb.linearAccel_ = rb.linearDelta_ = rb.torque_ = rb.angularAccel_ = rb.angularImpulse_ =
-            rb.angularDelta_ = {};
-    };
+    auto clear = [&] { ClearPending(rb); };
     if (!bs.inWorld || rb.isKinematic_ || bs.belowFloor) {
         clear();
         if (bs.belowFloor && bs.inWorld) Hold(bs);
@@ -654,8 +667,8 @@ bool PhysicsWorld::Gather(BodySlot& bs) {
 
 void PhysicsWorld::WriteBack() {
     moved_.clear();
-    for (auto& bs : bodies_)
-        if (Gather(*bs)) moved_.push_back(bs.get());
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (bodyInWorld_[i] && Gather(*bodies_[i])) moved_.push_back(bodies_[i].get());
     for (BodySlot* bs : moved_) {
         bs->transform->SetPositionAndRotation(bs->position, bs->rotation);
         bs->version = bs->transform->version();
@@ -683,7 +696,10 @@ void PhysicsWorld::Simulate(float dt) {
         cs->live->setFriction(FrictionOf(cs->collider));
         cs->live->setRestitution(BouncinessOf(cs->collider));
     }
-    for (auto& bs : bodies_) PreStep(*bs, dt);
+    // A body out of the world is kinematic (a resting ragdoll bone): it takes no forces, and turning it
+    // dynamic wakes it, so it has nothing pending to clear.
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (bodyInWorld_[i]) PreStep(*bodies_[i], dt);
     world_->stepSimulation(dt, 0, dt);
     // Gather, then write back: no engine code runs inside the Bullet step.
     WriteBack();

@@ -97,6 +97,10 @@ public:
     /// Rebuilds the Bullet objects of `go` (shapes, body) before the next step or query.
     void MarkDirty(GameObject* go);
     void ApplyConstraints(BodySlot& bs);
+    void SetInWorld(BodySlot& bs, bool in) {
+        bs.inWorld = in;
+        bodyInWorld_[bs.index] = in;
+    }
 
     void Sync();
     void Simulate(float dt);
@@ -133,6 +137,7 @@ private:
     void PushPose(ColliderSlot& cs);
     static void KeepSpan(ColliderSlot& cs, const btMatrix3x3& basis);
     void PushPose(BodySlot& bs);
+    static void ClearPending(Rigidbody& rb);
     void PreStep(BodySlot& bs, float dt);
     void Hold(BodySlot& bs);
     bool Gather(BodySlot& bs);
@@ -150,6 +155,8 @@ private:
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
+    // bodies_[i]->inWorld, packed: the step passes over a crowd of idle ragdoll bones without reading them.
+    std::vector<std::uint8_t> bodyInWorld_;
     std::vector<Ref<GameObject>> pending_, work_;
     std::vector<ColliderSlot*> rebuildScratch_;
     std::vector<BodySlot*> moved_;

@@ -315,6 +315,46 @@ TEST_F(RigidbodyTest, ThrownRagdollBoneLeavesItsKinematicRest) {
     EXPECT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 5));
 }
 
+TEST_F(RigidbodyTest, AnIdleBoneCarriedByItsZombieWakesWhereItsTransformStands) {
+    // While it rests (kinematic, collider off) the step passes the bone over; its zombie walks and turns,
+    // taking it along. Waking it (collider on, or thrown) must start from where it stands now.
+    struct Case {
+        const char* name;
+        bool thrown;
+    };
+    for (const Case c : {Case{"collider on", false}, Case{"thrown", true}}) {
+        engine::Runtime::Reset();
+        auto* zombie = At("zombie", {0, 0, 0});
+        auto* bone = Sphere({0, 1.5f, 0.5f}, 0.2f);
+        bone->transform()->SetParent(zombie->transform());
+        auto* rb = Body(bone, 5);
+        rb->set_useGravity(false);
+        rb->set_isKinematic(true);
+        bone->set_enabled(false);
+        Steps(2);
+        for (int i = 1; i <= 10; ++i) {
+            zombie->transform()->SetPositionAndRotation({0.5f * i, 0, 2.0f * i},
+                                                        Quaternion::Euler(0, 9.0f * i, 0));
+            Steps(1);
+        }
+        const Vector3 stands = rb->transform()->position();
+        const Quaternion facing = rb->transform()->rotation();
+        EXPECT_GT((stands - Vector3{0, 1.5f, 0.5f}).magnitude(), 10.0f) << c.name;
+
+        if (c.thrown) rb->set_isKinematic(false);
+        bone->set_enabled(true);
+        Physics::SyncTransforms();
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(stands + Vector3{0, 3, 0}, {0, -1, 0}, hit, 5)) << c.name;
+        EXPECT_EQ(hit.collider, bone) << c.name;
+        EXPECT_FALSE(Physics::Raycast({0, 4.5f, 0.5f}, {0, -1, 0}, 5))
+            << c.name << ": nothing where it rested before";
+        Steps(1);
+        EXPECT_LT((rb->transform()->position() - stands).magnitude(), 1e-4f) << c.name;
+        EXPECT_GT(Quaternion::Dot(rb->transform()->rotation(), facing), 0.9999f) << c.name;
+    }
+}
+
 TEST_F(RigidbodyTest, NestedBodiesEachKeepTheirSimulatedPose) {
     // A falling parent with a free-floating body below it in the hierarchy (as ragdoll bones are nested).
     auto* parent = Body(Sphere({0, 10, 0}), 1);
