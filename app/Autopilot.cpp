@@ -15,10 +15,12 @@ namespace app {
 using engine::Vector2;
 using engine::Vector3;
 
-Autopilot::~Autopilot() { Detach(); }
+Autopilot::~Autopilot() {
+    Detach();
+}
 
-Vector2 Autopilot::Stick(const engine::SplineComputer& road, float roadLength, Vector3 position, Vector3 forward,
-                         float yawRate, const Settings& settings) {
+Vector2 Autopilot::Stick(const engine::SplineComputer& road, float roadLength, Vector3 position,
+                         Vector3 forward, float yawRate, const Settings& settings) {
     const double here = road.Project(position);
     const double ahead = roadLength > 0.0f ? here + settings.lookAhead / roadLength : 1.0;
     const Vector3 aim = road.EvaluatePosition(std::min(ahead, 1.0));
@@ -28,7 +30,8 @@ Vector2 Autopilot::Stick(const engine::SplineComputer& road, float roadLength, V
     float steer = 0.0f;
     // Past the road's end (or exactly on the aim point) there is nothing to turn towards.
     if (toAim.sqrMagnitude() > 1e-6f && forward.sqrMagnitude() > 1e-6f) {
-        const float angle = Vector3::SignedAngle(forward, toAim, Vector3::up()) - yawRate * settings.anticipation;
+        const float angle =
+            Vector3::SignedAngle(forward, toAim, Vector3::up()) - yawRate * settings.anticipation;
         steer = std::clamp(angle / settings.fullLockAngle, -1.0f, 1.0f);
     }
     return Vector2{steer, 1.0f}.normalized();
@@ -38,7 +41,8 @@ void Autopilot::Attach() {
     if (hook_) return;
     runtime_ = &engine::Runtime::Current();
     // Last in the stage just ahead of the components' updates, where the input manager reads the stick.
-    hook_ = runtime_->AddHook(engine::Stage::MotionRunner, [this] { Drive(); }, INT_MAX);
+    hook_ = runtime_->AddHook(
+        engine::Stage::MotionRunner, [this] { Drive(); }, INT_MAX);
 }
 
 void Autopilot::Detach() {

@@ -20,8 +20,9 @@ namespace app {
 class Autopilot {
 public:
     struct Settings {
-        float lookAhead = 16.0f;      // world units of road ahead of the vehicle that it aims at [Limit: > 0]
-        float fullLockAngle = 25.0f;  // degrees between heading and aim point that give full steering [Limit: > 0]
+        float lookAhead = 16.0f;  // world units of road ahead of the vehicle that it aims at [Limit: > 0]
+        float fullLockAngle =
+            25.0f;  // degrees between heading and aim point that give full steering [Limit: > 0]
         // Seconds of the current turn counted in ahead: the body keeps turning after the stick centres, so
         // steering on the heading it will have damps the weaving [Limit: >= 0].
         float anticipation = 0.4f;
@@ -37,8 +38,9 @@ public:
     /// positive to the right) on `road` (`roadLength` world units long): x steers (-1 full left, +1 full
     /// right, in the sense the driving model turns), y is the throttle. The stick stays on the rim of its
     /// disc, so the throttle never drops below about 0.7 and the vehicle keeps rolling while it turns.
-    static engine::Vector2 Stick(const engine::SplineComputer& road, float roadLength, engine::Vector3 position,
-                                 engine::Vector3 forward, float yawRate, const Settings& settings);
+    static engine::Vector2 Stick(const engine::SplineComputer& road, float roadLength,
+                                 engine::Vector3 position, engine::Vector3 forward, float yawRate,
+                                 const Settings& settings);
 
     /// Drives from now on, on the current runtime: every frame, before the components' updates read the
     /// joystick. It finds the vehicle by itself, again after a reload.

@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     // Like the stores: a schedule that cannot be written still works in memory, and Open has said why.
     (void)engine::LocalNotifications::Open(dataDir / engine::LocalNotifications::kFileName);
     if (!options.remoteConfig.empty()) {
-        // Said here, once: the loading scene switches the engine's log off before the start-up fetch reads it.
+        // Said here, once: the loading scene switches the engine's log off before the start-up fetch reads
+        // it.
         const engine::PublishedBytes bytes = engine::ReadPublishedFile(options.remoteConfig);
         const std::string why = bytes.ok ? engine::ParsePublishedValues(bytes.content).why : bytes.why;
         if (!why.empty())

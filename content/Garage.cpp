@@ -87,7 +87,8 @@ constexpr const char* kStatIcons[] = {"icon_health",       "icon_shield",   "ico
                                       "icon_acceleration", "icon_topspeed", "icon_handling"};
 static_assert(std::size(kUpgradeIconColors) == static_cast<std::size_t>(UpgradeType::Weapon) + 1,
               "one colour per UpgradeType member");
-static_assert(std::size(kStatIcons) == static_cast<std::size_t>(StatType::Handling) + 1, "one icon per StatType member");
+static_assert(std::size(kStatIcons) == static_cast<std::size_t>(StatType::Handling) + 1,
+              "one icon per StatType member");
 
 /// 0 face (0 icon, 1 name box with its label), 1 price tag (0 label), 2 progress (0 bar), 3 sparkle.
 void UpgradeButtonIn(Transform* slot, UpgradeType type) {

@@ -23,9 +23,9 @@ using ui::AddText;
 namespace {
 
 // ---- Tuning of the HUD layout, in one place (pixels of a 1920 x 1080 canvas) ----
-constexpr Vector2 kGaugeSize{420, 56};      // gas gauge, top left
+constexpr Vector2 kGaugeSize{420, 56};  // gas gauge, top left
 constexpr Vector2 kGaugePosition{40, -40};
-constexpr Vector2 kRouteSize{640, 40};      // route counter, top centre
+constexpr Vector2 kRouteSize{640, 40};  // route counter, top centre
 constexpr Vector2 kRoutePosition{0, -40};
 constexpr Vector2 kIconSize{56, 56};
 constexpr Vector2 kJoystickSize{320, 320};  // bottom centre
@@ -64,7 +64,8 @@ Hud BuildHud(bool tutorialLevel) {
     RectTransform* gauge = ui::Rect("GasBar", root, {0, 1}, {0, 1}, kGaugeSize, kGaugePosition);
     AddImage(ui::Rect("Icon", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize), kGasColor);
     Bar("Bar", gauge->transform(), {kGaugeSize.x - kIconSize.x - 10, kGaugeSize.y}, kGasColor, "100");
-    AddText(ui::Rect("Caption", gauge->transform(), {1, 0.5f}, {0, 0.5f}, {80, kGaugeSize.y}), "%", kLabelFont);
+    AddText(ui::Rect("Caption", gauge->transform(), {1, 0.5f}, {0, 0.5f}, {80, kGaugeSize.y}), "%",
+            kLabelFont);
     RectTransform* warning = ui::Rect("Warning", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize);
     AddImage(warning, kWarningColor);
     warning->gameObject()->SetActive(false);
@@ -87,7 +88,8 @@ Hud BuildHud(bool tutorialLevel) {
     hud.targetCounter = route->gameObject()->AddComponent<TargetCounter>();
 
     // Joystick with its knob.
-    RectTransform* pad = ui::Rect("Joystick", root, {0.5f, 0}, {0.5f, 0.5f}, kJoystickSize, kJoystickPosition);
+    RectTransform* pad =
+        ui::Rect("Joystick", root, {0.5f, 0}, {0.5f, 0.5f}, kJoystickSize, kJoystickPosition);
     AddImage(pad, kPadColor);
     RectTransform* knob = ui::Rect("Handle", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize);
     AddImage(knob, kKnobColor);

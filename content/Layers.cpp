@@ -17,10 +17,14 @@ void Layers::Define() {
     for (int other = 0; other < 32; ++other) Physics::IgnoreLayerCollision(kPlayer, other, true);
     // The vehicle runs zombies over by sweeps, not by contact: it drives through them, and meets only the
     // ground and the walls.
-    const auto onlyGroundAndWalls = [](int other) { return other != kGround && other != kWall && other != 0; };
-    for (int other = 0; other < 32; ++other) Physics::IgnoreLayerCollision(kPlayerSphere, other, onlyGroundAndWalls(other));
+    const auto onlyGroundAndWalls = [](int other) {
+        return other != kGround && other != kWall && other != 0;
+    };
+    for (int other = 0; other < 32; ++other)
+        Physics::IgnoreLayerCollision(kPlayerSphere, other, onlyGroundAndWalls(other));
     // Ragdoll bones fall onto the ground and bounce off the walls, nothing else.
-    for (int other = 0; other < 32; ++other) Physics::IgnoreLayerCollision(kRagdoll, other, onlyGroundAndWalls(other));
+    for (int other = 0; other < 32; ++other)
+        Physics::IgnoreLayerCollision(kRagdoll, other, onlyGroundAndWalls(other));
 }
 
 }  // namespace content

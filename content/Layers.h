@@ -9,7 +9,8 @@ struct Layers {
     static constexpr int kPlayerSphere = 9;  // "PlayerSphere": the driven sphere, which touches only ground
     static constexpr int kZombie = 8;        // "Zombie": the zombies' root colliders
     static constexpr int kRagdoll = 10;      // "Ragdoll": ragdoll bones, which land on the ground only
-    static constexpr int kWall = 11;         // "Wall": the barrier around the level, which stops the sphere and bones
+    static constexpr int kWall =
+        11;  // "Wall": the barrier around the level, which stops the sphere and bones
 
     /// Names the layers and sets the collision matrix; the same every time it is called.
     static void Define();

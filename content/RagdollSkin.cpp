@@ -11,7 +11,9 @@ struct Chain {
     engine::Vector3 position{};
     engine::Quaternion rotation{};
     engine::Vector3 scale{1, 1, 1};
-    engine::Vector3 Point(engine::Vector3 p) const { return position + rotation * engine::Vector3::Scale(scale, p); }
+    engine::Vector3 Point(engine::Vector3 p) const {
+        return position + rotation * engine::Vector3::Scale(scale, p);
+    }
 };
 
 bool ChainTo(const engine::Transform* t, const engine::Transform* root, Chain& out) {
@@ -20,7 +22,8 @@ bool ChainTo(const engine::Transform* t, const engine::Transform* root, Chain& o
         const engine::Vector3 s = t->localScale();
         if (s.x != s.y || s.y != s.z) return false;  // a sheared chain has no such pose
         // c = local(t) * c
-        c.position = t->localPosition() + t->localRotation() * engine::Vector3::Scale(t->localScale(), c.position);
+        c.position =
+            t->localPosition() + t->localRotation() * engine::Vector3::Scale(t->localScale(), c.position);
         c.rotation = t->localRotation() * c.rotation;
         c.scale = engine::Vector3::Scale(t->localScale(), c.scale);
     }
@@ -56,7 +59,8 @@ void RagdollSkin::LateUpdate() {
             part->set_localRotation(chain.rotation * b.offsetRotation);
             continue;
         }
-        part->SetPositionAndRotation(bone->TransformPoint(b.offsetPosition), bone->rotation() * b.offsetRotation);
+        part->SetPositionAndRotation(bone->TransformPoint(b.offsetPosition),
+                                     bone->rotation() * b.offsetRotation);
     }
 }
 

@@ -14,8 +14,8 @@ public:
     struct Binding {
         engine::Ref<engine::Transform> part;
         engine::Ref<engine::Transform> bone;
-        engine::Vector3 offsetPosition{};       // the part's position in the bone's space, at rest
-        engine::Quaternion offsetRotation{};    // the part's rotation relative to the bone, at rest
+        engine::Vector3 offsetPosition{};     // the part's position in the bone's space, at rest
+        engine::Quaternion offsetRotation{};  // the part's rotation relative to the bone, at rest
     };
     std::vector<Binding> bindings;
 

@@ -35,7 +35,8 @@ std::vector<Vector3> EvenlySpacedPoints(const std::function<Vector3(float)>& at,
     return points;
 }
 
-std::shared_ptr<engine::Mesh> RibbonMesh(const engine::SplineComputer& spline, float halfWidth, float y, int rows) {
+std::shared_ptr<engine::Mesh> RibbonMesh(const engine::SplineComputer& spline, float halfWidth, float y,
+                                         int rows) {
     if (rows < 2) rows = 2;
     auto mesh = std::make_shared<engine::Mesh>();
     for (int i = 0; i < rows; ++i) {

@@ -16,7 +16,8 @@ std::vector<engine::Vector3> EvenlySpacedPoints(const std::function<engine::Vect
 
 /// A flat ribbon `halfWidth` units to each side of the spline at height `y` above each spline point, up
 /// facing, with `rows` (>= 2) cross-sections from percent 0 to 1. Local space = world space.
-std::shared_ptr<engine::Mesh> RibbonMesh(const engine::SplineComputer& spline, float halfWidth, float y, int rows);
+std::shared_ptr<engine::Mesh> RibbonMesh(const engine::SplineComputer& spline, float halfWidth, float y,
+                                         int rows);
 
 /// The point `side` units to the right of the spline at `percent` (negative: to the left), on the ground.
 engine::Vector3 BesideRoad(const engine::SplineComputer& spline, double percent, float side);

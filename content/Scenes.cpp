@@ -2,9 +2,9 @@
 
 #include "content/Audio.h"
 #include "content/Garage.h"
-#include "content/LoadingScene.h"
 #include "content/LevelOne.h"
 #include "content/LevelTwo.h"
+#include "content/LoadingScene.h"
 #include "content/PlayerStats.h"
 #include "content/ZombieTemplates.h"
 #include "platform/core/Scene.h"

@@ -15,10 +15,10 @@ void RegisterScenes();
 /// last played.
 engine::Task<> StartGame();
 
-/// A level without the loading scene (tests and benchmarks): the persistent managers a level needs (the stat tables, the audio
-/// manager and the zombie pool with its templates), the pool built one zombie a frame, then level 1
-/// loaded. Completes once the load has been asked for; run frames to drive it.
-/// `level` is the build index to load.
+/// A level without the loading scene (tests and benchmarks): the persistent managers a level needs (the stat
+/// tables, the audio manager and the zombie pool with its templates), the pool built one zombie a frame, then
+/// level 1 loaded. Completes once the load has been asked for; run frames to drive it. `level` is the build
+/// index to load.
 engine::Task<> StartWithoutLoadingScene(int level = kLevelOneBuildIndex);
 
 }  // namespace content

@@ -15,7 +15,8 @@ engine::GameObject* Child(const char* name, engine::Transform* parent, engine::V
 
 void AddBox(engine::GameObject* go, engine::Vector3 size, engine::Color color) {
     go->AddComponent<engine::MeshFilter>()->mesh = engine::Mesh::Box(size);
-    go->AddComponent<engine::MeshRenderer>()->sharedMaterial = std::make_shared<engine::Material>(go->name(), color);
+    go->AddComponent<engine::MeshRenderer>()->sharedMaterial =
+        std::make_shared<engine::Material>(go->name(), color);
 }
 
 }  // namespace content

@@ -36,28 +36,28 @@ using engine::Vector3;
 namespace {
 
 // ---- Tuning of the vehicle, in one place ----
-constexpr float kSphereRadius = 1.0f;          // the driven sphere, world units
-constexpr float kSphereMass = 100.0f;          // kg
+constexpr float kSphereRadius = 1.0f;  // the driven sphere, world units
+constexpr float kSphereMass = 100.0f;  // kg
 constexpr float kSphereAngularDrag = 0.5f;
-constexpr float kBodyMass = 100.0f;            // kg of the body that steering torque turns
-constexpr float kBodyAngularDrag = 4.0f;       // settles the yaw once the wheel is let go
+constexpr float kBodyMass = 100.0f;             // kg of the body that steering torque turns
+constexpr float kBodyAngularDrag = 4.0f;        // settles the yaw once the wheel is let go
 constexpr Vector3 kBodySize{2.2f, 1.2f, 4.4f};  // the body's box, world units
-constexpr Vector3 kBodyOffset{0, 0.1f, 0};     // body centre from the sphere's centre
-constexpr float kTurn = 5.0f;                  // steering torque scale
-constexpr float kGravity = 7.0f;               // extra pull while airborne
-constexpr float kDownforce = 5.0f;             // per kg of the sphere while grounded
-constexpr float kBaseGasConsumption = 0.02f;   // gas per grounded physics step at standstill
-constexpr float kExtraGasConsumption = 0.08f;  // extra gas per grounded step at top speed
-constexpr float kBodyTilt = 4.0f;              // degrees of roll per unit of steering
-constexpr float kMinPitch = 0.6f;              // engine pitch at standstill
-constexpr float kMaxPitch = 1.6f;              // at top speed
-constexpr float kSkidWidth = 0.3f;             // start width of the skid trails
-constexpr float kSkidTrailSeconds = 1.5f;      // how long a skid mark stays
+constexpr Vector3 kBodyOffset{0, 0.1f, 0};      // body centre from the sphere's centre
+constexpr float kTurn = 5.0f;                   // steering torque scale
+constexpr float kGravity = 7.0f;                // extra pull while airborne
+constexpr float kDownforce = 5.0f;              // per kg of the sphere while grounded
+constexpr float kBaseGasConsumption = 0.02f;    // gas per grounded physics step at standstill
+constexpr float kExtraGasConsumption = 0.08f;   // extra gas per grounded step at top speed
+constexpr float kBodyTilt = 4.0f;               // degrees of roll per unit of steering
+constexpr float kMinPitch = 0.6f;               // engine pitch at standstill
+constexpr float kMaxPitch = 1.6f;               // at top speed
+constexpr float kSkidWidth = 0.3f;              // start width of the skid trails
+constexpr float kSkidTrailSeconds = 1.5f;       // how long a skid mark stays
 constexpr float kWheelRadius = 0.45f;
 constexpr Vector3 kFrontWheel{1.0f, -0.45f, 1.4f};  // front-right wheel from the body's centre
 constexpr Vector3 kRearWheel{1.0f, -0.45f, -1.4f};  // rear-right wheel
-constexpr const char* kEngineClip = "EngineHum";  // looped engine hum, pitched with speed
-constexpr const char* kSkidClip = "SkidHiss";    // looped hiss, unmuted while sliding
+constexpr const char* kEngineClip = "EngineHum";    // looped engine hum, pitched with speed
+constexpr const char* kSkidClip = "SkidHiss";       // looped hiss, unmuted while sliding
 // Crushing: sweeps ahead and behind, every few hundredths of a second.
 constexpr Vector3 kCrushBox{3.2f, 1.6f, 1.0f};
 constexpr float kCrushInterval = 0.05f;
@@ -102,7 +102,8 @@ GameObject* SkidTrail(const char* name, Transform* parent, Vector3 at, Torvik::A
 
 }  // namespace
 
-Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* road, engine::Joystick* joystick) {
+Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* road,
+                     engine::Joystick* joystick) {
     Vehicle v;
     v.root = GameObject::Create("Vehicle");
     const Vector3 centre = position + Vector3::up() * kSphereRadius;
@@ -134,7 +135,8 @@ Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* 
     body->set_mass(kBodyMass);
     body->set_useGravity(false);
     body->set_angularDrag(kBodyAngularDrag);
-    body->set_constraints(engine::RigidbodyConstraints::FreezeRotationX | engine::RigidbodyConstraints::FreezeRotationZ);
+    body->set_constraints(engine::RigidbodyConstraints::FreezeRotationX |
+                          engine::RigidbodyConstraints::FreezeRotationZ);
 
     // Visuals: a yaw pivot holding the pitched and rolled body mesh, and the wheels.
     GameObject* pivot = Child("BodyPivot", v.body->transform());
@@ -188,8 +190,10 @@ Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* 
     car->SkidSound = skidSound;
     car->skidWidth = kSkidWidth;
 
-    SkidTrail("SkidLeft", v.body->transform(), {-kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z}, car);
-    SkidTrail("SkidRight", v.body->transform(), {kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z}, car);
+    SkidTrail("SkidLeft", v.body->transform(), {-kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z},
+              car);
+    SkidTrail("SkidRight", v.body->transform(), {kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z},
+              car);
 
     auto* input = v.body->AddComponent<Torvik::InputManager_Torvik>();
     input->arcadeVehicleController = car;

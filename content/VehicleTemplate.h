@@ -13,9 +13,9 @@ class ArcadeVehicleController;
 namespace content {
 
 struct Vehicle {
-    engine::GameObject* root = nullptr;        // holder of the two bodies; it never moves
-    engine::GameObject* body = nullptr;        // what the level follows: the vehicle's transform
-    engine::GameObject* sphere = nullptr;      // the driven sphere
+    engine::GameObject* root = nullptr;    // holder of the two bodies; it never moves
+    engine::GameObject* body = nullptr;    // what the level follows: the vehicle's transform
+    engine::GameObject* sphere = nullptr;  // the driven sphere
     Torvik::ArcadeVehicleController* controller = nullptr;
 };
 

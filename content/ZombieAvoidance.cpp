@@ -12,9 +12,12 @@ using State = ZombieController::State;
 ObstacleAvoidanceType ZombieAvoidance::QualityFor(State state, bool moving, bool visible) {
     switch (state) {
         case State::Chasing:
-        case State::Attacking: return ObstacleAvoidanceType::High;
-        case State::Wandering: return moving || visible ? ObstacleAvoidanceType::High : ObstacleAvoidanceType::Low;
-        case State::Dead: break;
+        case State::Attacking:
+            return ObstacleAvoidanceType::High;
+        case State::Wandering:
+            return moving || visible ? ObstacleAvoidanceType::High : ObstacleAvoidanceType::Low;
+        case State::Dead:
+            break;
     }
     return ObstacleAvoidanceType::Low;
 }
@@ -32,7 +35,8 @@ void ZombieAvoidance::OnEnable() {
 
 void ZombieAvoidance::OnDisable() {
     // Back in the pool: the agent rejoins the crowd at the cheap setting until the zombie is seen.
-    if (engine::NavMeshAgent* agent = agent_.get()) agent->set_obstacleAvoidanceType(ObstacleAvoidanceType::Low);
+    if (engine::NavMeshAgent* agent = agent_.get())
+        agent->set_obstacleAvoidanceType(ObstacleAvoidanceType::Low);
 }
 
 void ZombieAvoidance::Update() {
@@ -49,7 +53,8 @@ void ZombieAvoidance::Apply() {
     const ZombieAnimation* animation = animation_.get();
     const engine::Animator* animator = animation ? animation->animator.get() : nullptr;
     const bool visible = animator && animator->hasVisibleRenderer();
-    agent->set_obstacleAvoidanceType(QualityFor(controller->GetCurrentState(), controller->isMoving, visible));
+    agent->set_obstacleAvoidanceType(
+        QualityFor(controller->GetCurrentState(), controller->isMoving, visible));
 }
 
 }  // namespace content

@@ -33,15 +33,15 @@ using engine::Vector3;
 namespace {
 
 // ---- Tuning of the zombie templates and the pool, in one place (each kind's own values in KindData) ----
-constexpr float kHulkSpeed = 7.0f;              // a hulk's agent speed, the same chasing or not
-constexpr int kPoolSize = 1000;                 // zombies in the pool, shared evenly among the kinds
-constexpr float kHitRadius = 0.45f;             // root capsule: the shape the vehicle's sweeps hit
+constexpr float kHulkSpeed = 7.0f;   // a hulk's agent speed, the same chasing or not
+constexpr int kPoolSize = 1000;      // zombies in the pool, shared evenly among the kinds
+constexpr float kHitRadius = 0.45f;  // root capsule: the shape the vehicle's sweeps hit
 constexpr float kHitHeight = 1.8f;
-constexpr float kAgentRadius = 0.4f;            // navigation agent, world units
+constexpr float kAgentRadius = 0.4f;  // navigation agent, world units
 constexpr float kAgentHeight = 1.8f;
-constexpr float kAgentAngularSpeed = 360.0f;    // degrees per second
-constexpr float kSpeedCheckInterval = 0.2f;     // seconds between the queueing speed updates
-constexpr float kBlockRadius = 0.35f;           // sphere cast that finds a zombie ahead
+constexpr float kAgentAngularSpeed = 360.0f;  // degrees per second
+constexpr float kSpeedCheckInterval = 0.2f;   // seconds between the queueing speed updates
+constexpr float kBlockRadius = 0.35f;         // sphere cast that finds a zombie ahead
 constexpr float kBlockDistance = 1.2f;
 // Start of that cast, zombie axes: clear of the zombie's own capsule, or it would block itself.
 constexpr Vector3 kBlockOffset{0, 1.0f, kHitRadius + kBlockRadius + 0.15f};
@@ -51,15 +51,18 @@ constexpr float kRagdollMass = 8.0f;            // kg per ragdoll bone
 constexpr float kBloodSeconds = 0.6f;           // one burst of blood
 constexpr int kBloodBurst = 30;                 // particles per burst
 const Color kShadowColor{0, 0, 0, 0.45f};
-const Color kHeadColors[] = {Color{0.55f, 0.7f, 0.5f, 1}, Color{0.65f, 0.6f, 0.5f, 1}, Color{0.5f, 0.5f, 0.45f, 1}};
-const Color kClothColors[] = {Color{0.3f, 0.25f, 0.2f, 1}, Color{0.2f, 0.3f, 0.45f, 1}, Color{0.45f, 0.2f, 0.2f, 1}};
+const Color kHeadColors[] = {Color{0.55f, 0.7f, 0.5f, 1}, Color{0.65f, 0.6f, 0.5f, 1},
+                             Color{0.5f, 0.5f, 0.45f, 1}};
+const Color kClothColors[] = {Color{0.3f, 0.25f, 0.2f, 1}, Color{0.2f, 0.3f, 0.45f, 1},
+                              Color{0.45f, 0.2f, 0.2f, 1}};
 
 /// A body-part group: one variant is shown per zombie.
-GameObject* PartGroup(const char* name, Transform* model, Vector3 at, Vector3 size, const Color* colors, int count,
-                      bool skinned) {
+GameObject* PartGroup(const char* name, Transform* model, Vector3 at, Vector3 size, const Color* colors,
+                      int count, bool skinned) {
     GameObject* group = Child(name, model, at);
     for (int i = 0; i < count; ++i) {
-        GameObject* part = Child((std::string(name) + "Variant" + std::to_string(i)).c_str(), group->transform());
+        GameObject* part =
+            Child((std::string(name) + "Variant" + std::to_string(i)).c_str(), group->transform());
         if (skinned) {
             auto* mesh = part->AddComponent<engine::SkinnedMeshRenderer>();
             mesh->sharedMesh = engine::Mesh::Box(size);
@@ -86,18 +89,36 @@ engine::Rigidbody* Bone(const char* name, Transform* parent, Vector3 at, Vector3
 ZombieKindData KindData(ZombieKind kind) {
     ZombieKindData t;
     switch (kind) {
-        case ZombieKind::Normal: t = {.name = "ZombieNormal"}; break;  // the defaults are the normal kind's
+        case ZombieKind::Normal:
+            t = {.name = "ZombieNormal"};
+            break;  // the defaults are the normal kind's
         case ZombieKind::Fast:
-            t = {.name = "ZombieFast", .types = {ZombieType::Fast}, .chasingSpeed = 9.0f, .wanderingSpeed = 1.5f,
-                 .wanderCheckInterval = 4.0f, .distanceCheckInterval = 0.2f, .scale = 0.9f};
+            t = {.name = "ZombieFast",
+                 .types = {ZombieType::Fast},
+                 .chasingSpeed = 9.0f,
+                 .wanderingSpeed = 1.5f,
+                 .wanderCheckInterval = 4.0f,
+                 .distanceCheckInterval = 0.2f,
+                 .scale = 0.9f};
             break;
         case ZombieKind::Wandering:
-            t = {.name = "ZombieWandering", .types = {ZombieType::Normal, ZombieType::Wandering}, .chasingSpeed = 5.5f,
-                 .wanderingSpeed = 1.4f, .wanderCheckInterval = 3.0f, .distanceCheckInterval = 0.25f, .scale = 1.05f};
+            t = {.name = "ZombieWandering",
+                 .types = {ZombieType::Normal, ZombieType::Wandering},
+                 .chasingSpeed = 5.5f,
+                 .wanderingSpeed = 1.4f,
+                 .wanderCheckInterval = 3.0f,
+                 .distanceCheckInterval = 0.25f,
+                 .scale = 1.05f};
             break;
         case ZombieKind::Strong:
-            t = {.name = "ZombieStrong", .types = {ZombieType::Strong}, .chasingSpeed = 7.0f, .wanderingSpeed = 1.0f,
-                 .wanderCheckInterval = 4.0f, .distanceCheckInterval = 0.3f, .scale = 1.35f, .hulk = true};
+            t = {.name = "ZombieStrong",
+                 .types = {ZombieType::Strong},
+                 .chasingSpeed = 7.0f,
+                 .wanderingSpeed = 1.0f,
+                 .wanderCheckInterval = 4.0f,
+                 .distanceCheckInterval = 0.3f,
+                 .scale = 1.35f,
+                 .hulk = true};
             break;
     }
     t.agentSpeed = t.hulk ? kHulkSpeed : t.wanderingSpeed;
@@ -153,9 +174,12 @@ GameObject* BuildZombieSkeleton(const ZombieKindData& t, Transform* parent) {
     model->transform()->set_localScale(Vector3::one() * t.scale);
     model->AddComponent<engine::Animator>();
     auto* ragdoll = model->AddComponent<ZombieRagdoll>();
-    GameObject* torso = PartGroup("Torso", model->transform(), {0, 1.2f, 0}, {0.6f, 0.7f, 0.35f}, kClothColors, 3, false);
-    GameObject* legs = PartGroup("Legs", model->transform(), {0, 0.45f, 0}, {0.5f, 0.9f, 0.3f}, kClothColors, 2, false);
-    GameObject* heads = PartGroup("Heads", model->transform(), {0, 1.75f, 0}, {0.35f, 0.35f, 0.35f}, kHeadColors, 3, true);
+    GameObject* torso =
+        PartGroup("Torso", model->transform(), {0, 1.2f, 0}, {0.6f, 0.7f, 0.35f}, kClothColors, 3, false);
+    GameObject* legs =
+        PartGroup("Legs", model->transform(), {0, 0.45f, 0}, {0.5f, 0.9f, 0.3f}, kClothColors, 2, false);
+    GameObject* heads =
+        PartGroup("Heads", model->transform(), {0, 1.75f, 0}, {0.35f, 0.35f, 0.35f}, kHeadColors, 3, true);
     engine::Rigidbody* hips = Bone("Hips", model->transform(), {0, 0.9f, 0}, {0.5f, 0.3f, 0.3f});
     engine::Rigidbody* spine = Bone("Spine", hips->transform(), {0, 0.4f, 0}, {0.55f, 0.5f, 0.3f});
     engine::Rigidbody* head = Bone("Head", spine->transform(), {0, 0.5f, 0}, {0.3f, 0.3f, 0.3f});
@@ -201,7 +225,8 @@ ZombiePool* CreateZombiePool() {
     // The holder stays inactive, so the templates never run; their copies under the pool do.
     GameObject* holder = GameObject::Create("ZombieTemplates", go->transform());
     holder->SetActive(false);
-    for (ZombieKind kind : ZombieKinds()) pool->zombieTemplates.emplace_back(BuildZombieTemplate(kind, holder->transform()));
+    for (ZombieKind kind : ZombieKinds())
+        pool->zombieTemplates.emplace_back(BuildZombieTemplate(kind, holder->transform()));
     return pool;
 }
 

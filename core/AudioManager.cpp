@@ -28,7 +28,8 @@ void Transition(const std::shared_ptr<AudioMixerSnapshot>& snapshot, float secon
     snapshot->TransitionTo(seconds);
 }
 
-void LoopPlay(const engine::Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip, const char* what) {
+void LoopPlay(const engine::Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip,
+              const char* what) {
     AudioSource* s = source.get();
     if (!s || !clip) {
         WarnOnce(std::string("AudioManager: ") + what + " has no source or clip");
@@ -46,7 +47,8 @@ void StopLoop(const engine::Ref<AudioSource>& source) {
     }
 }
 
-void OneShot(const engine::Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip, const char* what) {
+void OneShot(const engine::Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip,
+             const char* what) {
     AudioSource* s = source.get();
     if (!s || !clip) {
         WarnOnce(std::string("AudioManager: ") + what + " has no source or clip");
@@ -65,9 +67,13 @@ void AudioManager::MuteMusic(bool isMuted) {
     Transition(isMuted ? musicMutedSnapshot : normalSnapshot, 0.2f, isMuted ? "music muted" : "normal");
 }
 
-void AudioManager::SwitchToUpgradeSnapshot() { Transition(upgradeSnapshot, 1.0f, "upgrade"); }
+void AudioManager::SwitchToUpgradeSnapshot() {
+    Transition(upgradeSnapshot, 1.0f, "upgrade");
+}
 
-void AudioManager::SwitchToNormalSnapshot() { Transition(normalSnapshot, 0.5f, "normal"); }
+void AudioManager::SwitchToNormalSnapshot() {
+    Transition(normalSnapshot, 0.5f, "normal");
+}
 
 void AudioManager::PlayMusic(bool isPlaying) {
     if (isPlaying)
@@ -100,13 +106,21 @@ void AudioManager::PlayWinMusic() {
     OneShot(musicSource, winMusic, "win music");
 }
 
-void AudioManager::PlayButtonClick() { OneShot(sfxSource, buttonClickSfx, "button click"); }
+void AudioManager::PlayButtonClick() {
+    OneShot(sfxSource, buttonClickSfx, "button click");
+}
 
-void AudioManager::PlayVendrelSfx() { OneShot(sfxSource, vendrelSfx, "logo sound"); }
+void AudioManager::PlayVendrelSfx() {
+    OneShot(sfxSource, vendrelSfx, "logo sound");
+}
 
-void AudioManager::PlayNotEnoughCoinSfx() { OneShot(sfxSource, notEnoughCoinSfx, "not-enough-coins sound"); }
+void AudioManager::PlayNotEnoughCoinSfx() {
+    OneShot(sfxSource, notEnoughCoinSfx, "not-enough-coins sound");
+}
 
-void AudioManager::PlayUpgradeSfx() { OneShot(sfxSource, upgradeSfx, "upgrade sound"); }
+void AudioManager::PlayUpgradeSfx() {
+    OneShot(sfxSource, upgradeSfx, "upgrade sound");
+}
 
 void AudioManager::PlayZombieHitSfx() {
     if (zombieHitSfx.empty()) return;  // nothing to rotate through

@@ -23,13 +23,21 @@ namespace detail {
 template <class M>
 struct MemberClass;
 template <class C, class R, class... A>
-struct MemberClass<R (C::*)(A...)> { using type = C; };
+struct MemberClass<R (C::*)(A...)> {
+    using type = C;
+};
 template <class C, class R, class... A>
-struct MemberClass<R (C::*)(A...) noexcept> { using type = C; };
+struct MemberClass<R (C::*)(A...) noexcept> {
+    using type = C;
+};
 template <class C, class R, class... A>
-struct MemberClass<R (C::*)(A...) const> { using type = const C; };
+struct MemberClass<R (C::*)(A...) const> {
+    using type = const C;
+};
 template <class C, class R, class... A>
-struct MemberClass<R (C::*)(A...) const noexcept> { using type = const C; };
+struct MemberClass<R (C::*)(A...) const noexcept> {
+    using type = const C;
+};
 }  // namespace detail
 
 /// An operation bound to an object: a thunk made per operation and the target pointer, two words.
@@ -74,10 +82,10 @@ namespace detail {
 template <class... Args>
 struct Slot {
     using Run = void (*)(const Slot* first, const Slot* last, Args... args);
-    Run run = nullptr;       // at a run's first slot: walks [this, this + count)
+    Run run = nullptr;        // at a run's first slot: walks [this, this + count)
     std::uint32_t count = 0;  // slots in the run that starts here (0 inside a run)
     const void* target = nullptr;
-    const std::atomic<engine::Object*>* life = nullptr;  // liveness of an engine object; null: none
+    const std::atomic<engine::Object*>* life = nullptr;         // liveness of an engine object; null: none
     void (*thunk)(const void* target, Args... args) = nullptr;  // the handler's delegate, for a run of one
 
     static bool Alive(const Slot& s) { return !s.life || s.life->load(std::memory_order_acquire) != nullptr; }
@@ -88,7 +96,8 @@ struct Slot {
         for (; first != last; ++first) {
             if constexpr (kHasLife)
                 if (first->life->load(std::memory_order_acquire) == nullptr) continue;
-            std::invoke(Method, static_cast<C*>(const_cast<void*>(first->target)), static_cast<Args>(args)...);
+            std::invoke(Method, static_cast<C*>(const_cast<void*>(first->target)),
+                        static_cast<Args>(args)...);
         }
     }
     template <auto Function>
@@ -230,7 +239,8 @@ private:
             static_assert(alignof(HandlerType) <= alignof(std::max_align_t));
             const std::size_t had = from ? from->size_ : 0;
             const std::size_t n = had - (skip < had ? 1 : 0) + (add ? 1 : 0);
-            std::byte* block = static_cast<std::byte*>(::operator new(HandlersAt(n) + n * sizeof(HandlerType)));
+            std::byte* block =
+                static_cast<std::byte*>(::operator new(HandlersAt(n) + n * sizeof(HandlerType)));
             List* list = new (block) List;
             auto* handlers = reinterpret_cast<HandlerType*>(block + HandlersAt(n));
             for (std::size_t i = 0; i < had; ++i)
@@ -267,15 +277,18 @@ private:
 
         std::size_t size() const { return size_; }
         const Slot* slots() const {
-            return std::launder(reinterpret_cast<const Slot*>(reinterpret_cast<const std::byte*>(this) + kSlotsAt));
+            return std::launder(
+                reinterpret_cast<const Slot*>(reinterpret_cast<const std::byte*>(this) + kSlotsAt));
         }
         const HandlerType* handlers() const {
-            return std::launder(
-                reinterpret_cast<const HandlerType*>(reinterpret_cast<const std::byte*>(this) + HandlersAt(size_)));
+            return std::launder(reinterpret_cast<const HandlerType*>(
+                reinterpret_cast<const std::byte*>(this) + HandlersAt(size_)));
         }
 
     private:
-        static constexpr std::size_t Align(std::size_t bytes, std::size_t to) { return (bytes + to - 1) / to * to; }
+        static constexpr std::size_t Align(std::size_t bytes, std::size_t to) {
+            return (bytes + to - 1) / to * to;
+        }
         // Fixed, so a raise finds the slots without a load.
         static constexpr std::size_t kSlotsAt = Align(sizeof(std::size_t), alignof(Slot));
         static constexpr std::size_t HandlersAt(std::size_t n) {

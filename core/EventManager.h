@@ -97,10 +97,14 @@ public:
     void ONOnSetGas(float gas) { OnSetGas.Raise(gas); }
     void ONOnSpendGas(float gas) { OnSpendGas.Raise(gas); }
     void ONOnOutOfGas() { OnOutOfGas.Raise(); }
-    void ONOnCacheZombie(engine::Collider* col, ZombieController* zombie) { OnCacheZombie.Raise(col, zombie); }
+    void ONOnCacheZombie(engine::Collider* col, ZombieController* zombie) {
+        OnCacheZombie.Raise(col, zombie);
+    }
     void ONOnZombieDeath() { OnZombieDeath.Raise(); }
     void ONOnSetTotalZombie(int count) { OnSetTotalZombie.Raise(count); }
-    void ONOnPlayParticle(ProjectileType type, engine::Vector3 position) { OnPlayParticle.Raise(type, position); }
+    void ONOnPlayParticle(ProjectileType type, engine::Vector3 position) {
+        OnPlayParticle.Raise(type, position);
+    }
     void ONOnCacheCollectible(engine::Collider* col, Collectible* collectible) {
         OnCacheCollectible.Raise(col, collectible);
     }

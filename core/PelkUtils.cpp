@@ -10,4 +10,6 @@ engine::Rng& PelkUtils::rng() {
     return generator;
 }
 
-void PelkUtils::Seed(std::uint64_t seed) { rng().Seed(seed); }
+void PelkUtils::Seed(std::uint64_t seed) {
+    rng().Seed(seed);
+}

@@ -12,9 +12,9 @@ void PlayerFollower::Start() {
 
 void PlayerFollower::Update() {
     if (!smoothFollow || !_playerTransform) return;
-    transform()->set_position(engine::Vector3::SmoothDamp(transform()->position(), _playerTransform->position(),
-                                                          _velocity, smoothTime, _maxSpeed,
-                                                          engine::Time::deltaTime()));
+    transform()->set_position(engine::Vector3::SmoothDamp(transform()->position(),
+                                                          _playerTransform->position(), _velocity, smoothTime,
+                                                          _maxSpeed, engine::Time::deltaTime()));
 }
 
 void PlayerFollower::LateUpdate() {

@@ -17,7 +17,7 @@ protected:
 
 private:
     engine::Ref<engine::Transform> _playerTransform;
-    engine::Vector3 _velocity;         // running velocity of the smoothing
+    engine::Vector3 _velocity;                 // running velocity of the smoothing
     static constexpr float _maxSpeed = 10.0f;  // units per second
 };
 

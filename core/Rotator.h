@@ -7,8 +7,8 @@ namespace Utilities {
 
 class Rotator : public engine::Component {
 public:
-    float rotationSpeed = 0;          // degrees per second of game time, per unit of axis weight
-    engine::Vector3 rotationVector;   // weights of the local x, y, z axes
+    float rotationSpeed = 0;         // degrees per second of game time, per unit of axis weight
+    engine::Vector3 rotationVector;  // weights of the local x, y, z axes
 
 protected:
     void OnEnable() override { _canRotate = true; }

@@ -4,4 +4,6 @@ void TurnItOff::Start() {
     Invoke("TurnOff", 0.25f, [this] { TurnOff(); });
 }
 
-void TurnItOff::TurnOff() { gameObject()->SetActive(false); }
+void TurnItOff::TurnOff() {
+    gameObject()->SetActive(false);
+}

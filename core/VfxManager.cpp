@@ -14,7 +14,8 @@ void VfxManager::Start() {
 void VfxManager::CacheParticles() {
     engine::Transform* first = transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
     _particle = first ? first->gameObject()->GetComponent<engine::ParticleSystem>() : nullptr;
-    if (!_particle) engine::Log::Warning("VfxManager: no particle system on the first child of " + gameObject()->name());
+    if (!_particle)
+        engine::Log::Warning("VfxManager: no particle system on the first child of " + gameObject()->name());
 }
 
 void VfxManager::ONPlayParticleHere(engine::Vector3 position) {

@@ -16,8 +16,12 @@ namespace {
 
 using economy::NameOf;
 
-std::string StatKey(StatType t) { return "Stat" + NameOf(t); }
-std::string UpgradeKey(UpgradeType t) { return "UpgradeProgress" + NameOf(t); }
+std::string StatKey(StatType t) {
+    return "Stat" + NameOf(t);
+}
+std::string UpgradeKey(UpgradeType t) {
+    return "UpgradeProgress" + NameOf(t);
+}
 
 // A stored level beyond the table reads the nearest entry instead of past its end.
 int ValueAt(const StatValues& s, int level) {
@@ -27,7 +31,9 @@ int ValueAt(const StatValues& s, int level) {
     return s.values[static_cast<std::size_t>(level)];
 }
 
-void RaiseSetCosts() { Managers::EventManager::Instance()->ONOnSetCosts(); }
+void RaiseSetCosts() {
+    Managers::EventManager::Instance()->ONOnSetCosts();
+}
 
 }  // namespace
 
@@ -41,12 +47,23 @@ void PlayerStatManager::SetBasePrices() {
     for (UpgradeCosts& record : upgradeCosts) {
         int base;
         switch (record.upgradeType) {
-            case UpgradeType::Engine: base = FirebaseManager::GetEngineBasePrice(); break;
-            case UpgradeType::Durability: base = FirebaseManager::GetHealthBasePrice(); break;
-            case UpgradeType::Shield: base = FirebaseManager::GetShieldBasePrice(); break;
-            case UpgradeType::GasTank: base = FirebaseManager::GetGasBasePrice(); break;
-            case UpgradeType::Weapon: base = FirebaseManager::GetWeaponBasePrice(); break;
-            default: continue;  // keeps its scene-set costs
+            case UpgradeType::Engine:
+                base = FirebaseManager::GetEngineBasePrice();
+                break;
+            case UpgradeType::Durability:
+                base = FirebaseManager::GetHealthBasePrice();
+                break;
+            case UpgradeType::Shield:
+                base = FirebaseManager::GetShieldBasePrice();
+                break;
+            case UpgradeType::GasTank:
+                base = FirebaseManager::GetGasBasePrice();
+                break;
+            case UpgradeType::Weapon:
+                base = FirebaseManager::GetWeaponBasePrice();
+                break;
+            default:
+                continue;  // keeps its scene-set costs
         }
         const float fbase = static_cast<float>(base);
         for (std::size_t i = 0; i < record.costs.size(); ++i) {
@@ -143,11 +160,21 @@ void PlayerStatManager::Upgrade(UpgradeType upgradeType) {
             UpgradeStat(StatType::Acceleration);
             UpgradeStat(StatType::TopSpeed);
             break;
-        case UpgradeType::Durability: UpgradeStat(StatType::Health); break;
-        case UpgradeType::Shield: UpgradeStat(StatType::Shield); break;
-        case UpgradeType::GasTank: UpgradeStat(StatType::Gas); break;
-        case UpgradeType::Weapon: RaiseSetCosts(); break;
-        default: engine::Log::Error(fmt::format("Upgrade type {0} not recognized.", NameOf(upgradeType))); break;
+        case UpgradeType::Durability:
+            UpgradeStat(StatType::Health);
+            break;
+        case UpgradeType::Shield:
+            UpgradeStat(StatType::Shield);
+            break;
+        case UpgradeType::GasTank:
+            UpgradeStat(StatType::Gas);
+            break;
+        case UpgradeType::Weapon:
+            RaiseSetCosts();
+            break;
+        default:
+            engine::Log::Error(fmt::format("Upgrade type {0} not recognized.", NameOf(upgradeType)));
+            break;
     }
 }
 
@@ -163,9 +190,15 @@ void PlayerStatManager::ResetAllStats() {
     }
 }
 
-void PlayerStatManager::UpgradeHealth() { UpgradeStat(StatType::Health); }
-void PlayerStatManager::UpgradeShield() { UpgradeStat(StatType::Shield); }
-void PlayerStatManager::UpgradeGasTank() { UpgradeStat(StatType::Gas); }
+void PlayerStatManager::UpgradeHealth() {
+    UpgradeStat(StatType::Health);
+}
+void PlayerStatManager::UpgradeShield() {
+    UpgradeStat(StatType::Shield);
+}
+void PlayerStatManager::UpgradeGasTank() {
+    UpgradeStat(StatType::Gas);
+}
 void PlayerStatManager::UpgradeEngine() {
     UpgradeStat(StatType::Acceleration);
     UpgradeStat(StatType::TopSpeed);

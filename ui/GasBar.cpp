@@ -10,7 +10,9 @@
 using engine::Transform;
 
 namespace {
-Transform* ChildAt(Transform* t, int index) { return t && index < t->childCount() ? t->GetChild(index) : nullptr; }
+Transform* ChildAt(Transform* t, int index) {
+    return t && index < t->childCount() ? t->GetChild(index) : nullptr;
+}
 }  // namespace
 
 void GasBar::Start() {

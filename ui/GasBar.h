@@ -18,7 +18,7 @@ public:
     /// Scene data: on the tutorial level the tank holds the maximum Gas stat.
     bool isTutorial = false;
 
-    static constexpr float kWarningShare = 0.2f;      // below this share of the tank the warning blinks
+    static constexpr float kWarningShare = 0.2f;  // below this share of the tank the warning blinks
     static constexpr float kWarningBlinkSeconds = 0.25f;
 
 protected:

@@ -10,7 +10,9 @@
 using engine::Transform;
 
 namespace {
-Transform* ChildAt(Transform* t, int index) { return t && index < t->childCount() ? t->GetChild(index) : nullptr; }
+Transform* ChildAt(Transform* t, int index) {
+    return t && index < t->childCount() ? t->GetChild(index) : nullptr;
+}
 }  // namespace
 
 void TargetCounter::Awake() {
@@ -31,7 +33,9 @@ void TargetCounter::Start() {
     hub->OnOutOfLife.Subscribe<&TargetCounter::OnRunFailed>(this);
 }
 
-float TargetCounter::PlayerPercent() const { return static_cast<float>(playerProjector->percent()) * 100.0f; }
+float TargetCounter::PlayerPercent() const {
+    return static_cast<float>(playerProjector->percent()) * 100.0f;
+}
 
 float TargetCounter::DestinationPercent() const {
     return static_cast<float>(destinationProjector->percent()) * 100.0f;

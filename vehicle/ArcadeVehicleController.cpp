@@ -41,7 +41,8 @@ void ArcadeVehicleController::Start() {
     hub->ONLevelEnd.Subscribe<&ArcadeVehicleController::ONLevelEnd>(this);
 }
 
-void ArcadeVehicleController::ProvideInputs(float _steeringInput, float _accelarationInput, float _brakeInput) {
+void ArcadeVehicleController::ProvideInputs(float _steeringInput, float _accelarationInput,
+                                            float _brakeInput) {
     steeringInput = _steeringInput;
     accelerationInput = _accelarationInput;
     brakeInput = _brakeInput;
@@ -56,8 +57,8 @@ bool ArcadeVehicleController::grounded() {
         case groundCheck::rayCast:
             return engine::Physics::Raycast(p, Vector3::down(), hit, reach, drivableSurface);
         case groundCheck::sphereCaste:
-            return engine::Physics::SphereCast(origin, radius + kSphereCastMargin, -transform()->up(), hit, reach,
-                                               drivableSurface);
+            return engine::Physics::SphereCast(origin, radius + kSphereCastMargin, -transform()->up(), hit,
+                                               reach, drivableSurface);
     }
     return false;
 }
@@ -67,7 +68,9 @@ bool ArcadeVehicleController::CanCrush() const {
     return rb->velocity().magnitude() > threshold;
 }
 
-void ArcadeVehicleController::OutOfGas() { isOutOfGas = true; }
+void ArcadeVehicleController::OutOfGas() {
+    isOutOfGas = true;
+}
 
 void ArcadeVehicleController::ONLevelEnd(bool isSuccess) {
     if (isSuccess) isOutOfGas = true;
@@ -90,8 +93,8 @@ void ArcadeVehicleController::FixedUpdate() {
         if (kartLike && brakeInput > kInputThreshold) turnFactor *= driftMultiplier;
 
         // A vehicle that stands and gets no throttle does not turn; reversing mirrors the steering.
-        if (accelerationInput > kInputThreshold || carVelocity.z > 1 || accelerationInput < -kInputThreshold ||
-            carVelocity.z < -1)
+        if (accelerationInput > kInputThreshold || carVelocity.z > 1 ||
+            accelerationInput < -kInputThreshold || carVelocity.z < -1)
             Steer(steeringInput * sign, turnFactor);
 
         if (!kartLike)
@@ -106,16 +109,19 @@ void ArcadeVehicleController::FixedUpdate() {
                     float length = v.magnitude();
                     Vector3 direction = length > 1e-5f ? v / length : Vector3::zero();
                     // Pulling back while rolling forward brakes at full strength; reverse itself is slower.
-                    float cap = (accelerationInput > 0 || Vector3::Dot(forward, direction) > 0) ? MaxSpeed
-                                                                                                : kReverseTopSpeed;
-                    rb->set_velocity(Vector3::Lerp(v, forward * accelerationInput * cap, accelaration / 10.0f * dt));
+                    float cap = (accelerationInput > 0 || Vector3::Dot(forward, direction) > 0)
+                                    ? MaxSpeed
+                                    : kReverseTopSpeed;
+                    rb->set_velocity(
+                        Vector3::Lerp(v, forward * accelerationInput * cap, accelaration / 10.0f * dt));
                 } else {
                     rb->set_velocity(Vector3::Lerp(v, Vector3::zero(), deceleration / 10.0f * dt));
                 }
                 break;
             }
             case MovementMode::AngularVelocity:
-                if (std::fabs(accelerationInput) > kInputThreshold && (brakeInput < kInputThreshold || kartLike)) {
+                if (std::fabs(accelerationInput) > kInputThreshold &&
+                    (brakeInput < kInputThreshold || kartLike)) {
                     Vector3 target = carBody->transform()->right() * accelerationInput * MaxSpeed / radius;
                     rb->set_angularVelocity(Vector3::Lerp(rb->angularVelocity(), target, accelaration * dt));
                 }
@@ -163,8 +169,8 @@ void ArcadeVehicleController::Visuals() {
         engine::Transform* w = wheel.get();
         if (!w) continue;
         Vector3 e = w->localEulerAngles();
-        w->set_localRotation(
-            Quaternion::Slerp(w->localRotation(), Quaternion::Euler(e.x, steeringInput * 30.0f, e.z), 0.7f * f));
+        w->set_localRotation(Quaternion::Slerp(w->localRotation(),
+                                               Quaternion::Euler(e.x, steeringInput * 30.0f, e.z), 0.7f * f));
         if (w->childCount() > 0) w->GetChild(0)->set_localRotation(rolling);
     }
     for (std::size_t i = 0; i < 2 && i < RearWheels.size(); ++i)
@@ -182,8 +188,9 @@ void ArcadeVehicleController::Visuals() {
     if (kartLike) {
         if (engine::Transform* yaw = body->parent()) {
             float sign = carVelocity.z >= 0 ? 1.0f : -1.0f;
-            Quaternion drift = brakeInput > kInputThreshold ? Quaternion::Euler(0, 45.0f * steeringInput * sign, 0)
-                                                            : Quaternion::identity();
+            Quaternion drift = brakeInput > kInputThreshold
+                                   ? Quaternion::Euler(0, 45.0f * steeringInput * sign, 0)
+                                   : Quaternion::identity();
             yaw->set_localRotation(Quaternion::Slerp(yaw->localRotation(), drift, 0.1f * f));
         }
     }
@@ -191,7 +198,8 @@ void ArcadeVehicleController::Visuals() {
 
 void ArcadeVehicleController::AudioManager() {
     if (engineSound)
-        engineSound->pitch = engine::Mathf::Lerp(minPitch, MaxPitch, ShareOfTopSpeed(std::fabs(carVelocity.z)));
+        engineSound->pitch =
+            engine::Mathf::Lerp(minPitch, MaxPitch, ShareOfTopSpeed(std::fabs(carVelocity.z)));
     bool sliding = std::fabs(carVelocity.x) > 10 && grounded();
     if (SkidSound) SkidSound->mute = !sliding;
 }

@@ -31,8 +31,8 @@ public:
     float gravity = 7.0f;    // extra downward pull while airborne
     float downforce = 5.0f;  // per unit of the sphere's mass while grounded
     bool AirControl = false;
-    bool kartLike = false;          // braking drifts and yaws instead of locking the sphere
-    float driftMultiplier = 1.5f;   // steering factor while drifting
+    bool kartLike = false;         // braking drifts and yaws instead of locking the sphere
+    float driftMultiplier = 1.5f;  // steering factor while drifting
 
     engine::Ref<engine::Rigidbody> rb;  // the driven sphere; its object carries the sphere collider
     engine::Ref<engine::Rigidbody> carBody;

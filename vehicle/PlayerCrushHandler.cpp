@@ -26,7 +26,8 @@ void PlayerCrushHandler::Update() {
 
 void PlayerCrushHandler::CacheZombies() {
     for (const auto& [col, zombie] : ZombiePool::Instance()->cachedZombies) {
-        if (zombie && !zombie->destroyed() && !cachedZombies.contains(col)) cachedZombies.emplace(col, zombie);
+        if (zombie && !zombie->destroyed() && !cachedZombies.contains(col))
+            cachedZombies.emplace(col, zombie);
     }
 }
 
@@ -39,8 +40,10 @@ void PlayerCrushHandler::ScheduleDetection() {
     const Vector3 halfExtents = boxSize * 0.5f;
     const Quaternion orientation = t->rotation();
     const Vector3 forward = t->forward();
-    crushCommands[0] = BoxcastCommand(center, halfExtents, orientation, forward, parameters, frontCheckDistance);
-    crushCommands[1] = BoxcastCommand(center, halfExtents, orientation, -forward, parameters, backCheckDistance);
+    crushCommands[0] =
+        BoxcastCommand(center, halfExtents, orientation, forward, parameters, frontCheckDistance);
+    crushCommands[1] =
+        BoxcastCommand(center, halfExtents, orientation, -forward, parameters, backCheckDistance);
 
     crushJobHandle = BoxcastCommand::ScheduleBatch(crushCommands, crushResults, 1, kMaxHitsPerSweep);
     crushJobHandle.Complete();

@@ -24,7 +24,8 @@ void PlayerDetector::Update() {
 
 void PlayerDetector::CacheZombies() {
     for (const auto& [col, zombie] : ZombiePool::Instance()->cachedZombies) {
-        if (zombie && !zombie->destroyed() && !cachedZombies.contains(col)) cachedZombies.emplace(col, zombie);
+        if (zombie && !zombie->destroyed() && !cachedZombies.contains(col))
+            cachedZombies.emplace(col, zombie);
     }
 }
 

@@ -6,7 +6,9 @@
 
 using Managers::EventManager;
 
-void PlayerHealth::Awake() { healthBar = GetComponentInChildren<PlayerHealthBar>(); }
+void PlayerHealth::Awake() {
+    healthBar = GetComponentInChildren<PlayerHealthBar>();
+}
 
 void PlayerHealth::Start() {
     EventManager* hub = EventManager::Instance();
@@ -55,7 +57,9 @@ void PlayerHealth::Death() {
     EventManager::Instance()->ONOnOutOfLife();
 }
 
-void PlayerHealth::OnOutOfGas() { isOutOfGas = true; }
+void PlayerHealth::OnOutOfGas() {
+    isOutOfGas = true;
+}
 
 void PlayerHealth::ONLevelEnd(bool isSuccess) {
     if (!isSuccess) return;

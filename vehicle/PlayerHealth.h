@@ -5,7 +5,6 @@
 #include "platform/core/GameObject.h"
 #include "vehicle/PlayerHealthBar.h"
 
-
 class PlayerHealth : public engine::Component {
 public:
     /// Handler of OnPlayerTakeDamage. Ignored once dead or out of gas.

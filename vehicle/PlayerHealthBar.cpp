@@ -32,7 +32,8 @@ void PlayerHealthBar::Update() {
 }
 
 void PlayerHealthBar::SetHealth(float currentHealth, int totalHealth) {
-    if (healthBar) healthBar->set_value(totalHealth == 0 ? 0.0f : currentHealth / static_cast<float>(totalHealth));
+    if (healthBar)
+        healthBar->set_value(totalHealth == 0 ? 0.0f : currentHealth / static_cast<float>(totalHealth));
     Write(healthText.get(), currentHealth, totalHealth);
 }
 

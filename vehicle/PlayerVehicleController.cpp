@@ -5,9 +5,13 @@
 
 using Managers::EventManager;
 
-void PlayerVehicleController::Awake() { projector = GetComponent<engine::SplineProjector>(); }
+void PlayerVehicleController::Awake() {
+    projector = GetComponent<engine::SplineProjector>();
+}
 
-void PlayerVehicleController::Start() { Invoke("Broadcast", 0.1f, [this] { Broadcast(); }); }
+void PlayerVehicleController::Start() {
+    Invoke("Broadcast", 0.1f, [this] { Broadcast(); });
+}
 
 void PlayerVehicleController::Broadcast() {
     EventManager* hub = EventManager::Instance();

@@ -27,11 +27,11 @@ namespace {
 constexpr int kModelChild = 0;
 constexpr int kBloodChild = 1;
 constexpr int kShadowChild = 3;
-constexpr float kVisibilitySampleInterval = 0.05f;  // seconds until first seen
-constexpr float kStrikeHitDelay = 0.5f;             // seconds from strike start to the hit
-constexpr float kStrikeRecovery = 0.7f;             // seconds from the hit to the end of the strike
-constexpr float kRagdollFlight = 2.0f;              // seconds a ragdoll stays visible
-constexpr float kPoolReturnDelay = 1.0f;            // seconds from hiding to going back to the pool
+constexpr float kVisibilitySampleInterval = 0.05f;            // seconds until first seen
+constexpr float kStrikeHitDelay = 0.5f;                       // seconds from strike start to the hit
+constexpr float kStrikeRecovery = 0.7f;                       // seconds from the hit to the end of the strike
+constexpr float kRagdollFlight = 2.0f;                        // seconds a ragdoll stays visible
+constexpr float kPoolReturnDelay = 1.0f;                      // seconds from hiding to going back to the pool
 constexpr float kWanderLegMin = 5.0f, kWanderLegMax = 10.0f;  // world units
 }  // namespace
 
@@ -42,8 +42,8 @@ void ZombieController::Awake() {
     const float now = Time::time();
     nextWanderCheck = now + wanderCheckInterval;
     nextDistanceCheck = now + distanceCheckInterval;
-    isWandering = std::find(zombieStats.zombieTypes.begin(), zombieStats.zombieTypes.end(), ZombieType::Wandering) !=
-                  zombieStats.zombieTypes.end();
+    isWandering = std::find(zombieStats.zombieTypes.begin(), zombieStats.zombieTypes.end(),
+                            ZombieType::Wandering) != zombieStats.zombieTypes.end();
 }
 
 void ZombieController::CacheComponents() {
@@ -97,10 +97,15 @@ void ZombieController::Update() {
         if (Animator* animator = _animator.get()) animator->set_enabled(_isVisible);
     }
     switch (currentState) {
-        case State::Chasing: ChasePlayer(); break;
-        case State::Wandering: Wander(); break;
+        case State::Chasing:
+            ChasePlayer();
+            break;
+        case State::Wandering:
+            Wander();
+            break;
         case State::Attacking:
-        case State::Dead: break;
+        case State::Dead:
+            break;
     }
 }
 
@@ -163,7 +168,9 @@ void ZombieController::ChangeState(State newState) {
             zombieNavigation->SetDestination(transform()->position(), false);  // halts where it stands
             zombieAnimation->SetMoving(false);
             break;
-        case State::Chasing: zombieAnimation->SetChasing(true); break;
+        case State::Chasing:
+            zombieAnimation->SetChasing(true);
+            break;
         case State::Attacking:
             Stop();
             zombieAnimation->Attack();
@@ -174,7 +181,8 @@ void ZombieController::ChangeState(State newState) {
             if (isRagdoll) {
                 Transform* vehicle = player.get();
                 // Without a vehicle the throw goes straight up.
-                const Vector3 source = vehicle ? vehicle->position() : transform()->GetChild(kModelChild)->position();
+                const Vector3 source =
+                    vehicle ? vehicle->position() : transform()->GetChild(kModelChild)->position();
                 zombieRagdoll->EnableRagdoll(source);
                 zombieAnimation->Disable();
             } else {
@@ -204,7 +212,9 @@ void ZombieController::DisableVisual() {
     Invoke("Deactivate", kPoolReturnDelay, [this] { Deactivate(); });
 }
 
-void ZombieController::Deactivate() { gameObject()->SetActive(false); }
+void ZombieController::Deactivate() {
+    gameObject()->SetActive(false);
+}
 
 void ZombieController::Attack() {
     if (currentState != State::Chasing) return;
@@ -215,7 +225,8 @@ void ZombieController::Attack() {
 Routine ZombieController::AttackRoutine() {
     ChangeState(State::Attacking);
     co_await WaitForSeconds{kStrikeHitDelay};
-    if (zombieTargeting->CanAttackPlayer()) EventManager::Instance()->ONOnPlayerTakeDamage(zombieParent->GetDamageRange());
+    if (zombieTargeting->CanAttackPlayer())
+        EventManager::Instance()->ONOnPlayerTakeDamage(zombieParent->GetDamageRange());
     co_await WaitForSeconds{kStrikeRecovery};
     ChangeState(zombieDistanceChecker->PlayerInRange() ? State::Chasing : State::Wandering);
 }

@@ -15,7 +15,9 @@ void ZombieNavigation::CacheComponents() {
     zombieTargeting = GetComponent<ZombieTargeting>();
 }
 
-void ZombieNavigation::Activate(bool isActivated) { agent->set_enabled(isActivated); }
+void ZombieNavigation::Activate(bool isActivated) {
+    agent->set_enabled(isActivated);
+}
 
 void ZombieNavigation::SetDestination(Vector3 pos, bool isChasing) {
     currentSpeed = (isHulk || isChasing) ? chasingSpeed : wanderingSpeed;

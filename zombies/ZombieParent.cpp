@@ -11,7 +11,9 @@ void ZombieParent::Start() {
     LevelStats::Reset();
 }
 
-int ZombieParent::GetDamageRange() const { return Random::Range(damageGivenRange.x, damageGivenRange.y + 1); }
+int ZombieParent::GetDamageRange() const {
+    return Random::Range(damageGivenRange.x, damageGivenRange.y + 1);
+}
 
 int ZombieParent::GetVehicleDamageRange() const {
     return Random::Range(vehicleDamageTakenRange.x, vehicleDamageTakenRange.y + 1);

@@ -27,8 +27,8 @@ public:
     void OnDrawGizmos() {}
 
     ZombieParent::IntRange zombieSpawnCount{1, 8};  // points per cluster, both ends included
-    engine::Ref<ZombieSpawnPoint> spawnPoint;        // template
-    std::vector<engine::Vector3> spawnPoints;        // where the last layout dropped points from; not saved
+    engine::Ref<ZombieSpawnPoint> spawnPoint;       // template
+    std::vector<engine::Vector3> spawnPoints;       // where the last layout dropped points from; not saved
     int zombieCount = 0;
     engine::Ref<engine::Transform> player;
     engine::Ref<engine::SplineComputer> spline;

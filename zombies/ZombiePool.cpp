@@ -34,11 +34,14 @@ engine::Task<> ZombiePool::InitializeZombiePool() {
             if (!instance->activeSelf()) instance->SetActive(true);
             auto* zombie = instance->GetComponent<ZombieController>();
             if (!zombie)
-                throw std::runtime_error("ZombiePool: template " + original->name() + " has no ZombieController");
+                throw std::runtime_error("ZombiePool: template " + original->name() +
+                                         " has no ZombieController");
             zombie->CacheComponents();
             instance->SetActive(false);
             auto* col = instance->GetComponent<engine::Collider>();
-            if (!col) throw std::runtime_error("ZombiePool: template " + original->name() + " has no root collider");
+            if (!col)
+                throw std::runtime_error("ZombiePool: template " + original->name() +
+                                         " has no root collider");
             cachedZombies.emplace(col, zombie);
             zombiePool.push_back(zombie);
             co_await engine::Tasks::Yield();

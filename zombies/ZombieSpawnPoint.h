@@ -35,9 +35,9 @@ public:
     /// Scene-editor drawing only; the running game draws no gizmos.
     void OnDrawGizmos() {}
 
-    engine::Ref<engine::Transform> player;        // editor: the vehicle
-    engine::Ref<engine::SplineComputer> spline;   // editor: the road
-    engine::Vector3 spawnPosition{};              // editor, recorded by Place
+    engine::Ref<engine::Transform> player;       // editor: the vehicle
+    engine::Ref<engine::SplineComputer> spline;  // editor: the road
+    engine::Vector3 spawnPosition{};             // editor, recorded by Place
     engine::Ref<ZombieParent> zombieParent;
     bool isPlaced = false;
     float checkInterval = 0.5f;  // seconds of game time between polls

@@ -7,7 +7,8 @@
 using namespace engine;
 
 void ZombieTargeting::CacheComponents() {
-    playerCheckParameters = QueryParameters(playerLayer.value, false, QueryTriggerInteraction::UseGlobal, false);
+    playerCheckParameters =
+        QueryParameters(playerLayer.value, false, QueryTriggerInteraction::UseGlobal, false);
     parameters = QueryParameters(zombieLayer.value, false, QueryTriggerInteraction::UseGlobal, false);
 }
 
@@ -21,7 +22,8 @@ bool ZombieTargeting::CanAttackPlayer() {
     NativeArray<ColliderHit> playerCheckResults(1, Allocator::TempJob);
     const Vector3 centre = transform()->TransformPoint(playerCheckOffset);
     playerCheckCommand[0] = OverlapSphereCommand(centre, playerCheckDistance, playerCheckParameters);
-    JobHandle playerCheckJobHandle = OverlapSphereCommand::ScheduleBatch(playerCheckCommand, playerCheckResults, 1, 1);
+    JobHandle playerCheckJobHandle =
+        OverlapSphereCommand::ScheduleBatch(playerCheckCommand, playerCheckResults, 1, 1);
     playerCheckJobHandle.Complete();
     const bool hit = playerCheckResults[0].collider != nullptr;
     playerCheckResults.Dispose();
@@ -33,7 +35,8 @@ bool ZombieTargeting::IsBlocked() {
     NativeArray<SpherecastCommand> targetCommand(1, Allocator::TempJob);
     NativeArray<RaycastHit> targetResults(1, Allocator::TempJob);
     Transform* t = transform();
-    targetCommand[0] = SpherecastCommand(t->TransformPoint(offset), radius, t->forward(), parameters, targetingDistance);
+    targetCommand[0] =
+        SpherecastCommand(t->TransformPoint(offset), radius, t->forward(), parameters, targetingDistance);
     JobHandle targetJobHandle = SpherecastCommand::ScheduleBatch(targetCommand, targetResults, 1, 1);
     targetJobHandle.Complete();
     const bool hit = targetResults[0].collider != nullptr;

@@ -28,9 +28,9 @@ public:
     /// shape: batched sweeps report shapes that overlap their start, so the zombie would block itself.
     engine::Vector3 offset;
     engine::QueryParameters playerCheckParameters;
-    engine::LayerMask playerLayer;        // the vehicle's layers
-    float playerCheckDistance = 0.0f;     // world units, radius of the reach sphere
-    engine::Vector3 playerCheckOffset;    // centre of the reach sphere, zombie axes
-    engine::QueryParameters parameters;   // from zombieLayer
-    float nextTargetingTime = 0.0f;       // game time, seconds; nothing reads it
+    engine::LayerMask playerLayer;       // the vehicle's layers
+    float playerCheckDistance = 0.0f;    // world units, radius of the reach sphere
+    engine::Vector3 playerCheckOffset;   // centre of the reach sphere, zombie axes
+    engine::QueryParameters parameters;  // from zombieLayer
+    float nextTargetingTime = 0.0f;      // game time, seconds; nothing reads it
 };

@@ -28,7 +28,8 @@ bool Font::Load(const std::string& path, std::string& error) {
     }
     // A white block below the glyphs for rectangles.
     for (int y = kAtlasSize - 4; y < kAtlasSize; ++y)
-        for (int x = kAtlasSize - 4; x < kAtlasSize; ++x) atlas_[static_cast<std::size_t>(y) * kAtlasSize + x] = 255;
+        for (int x = kAtlasSize - 4; x < kAtlasSize; ++x)
+            atlas_[static_cast<std::size_t>(y) * kAtlasSize + x] = 255;
     whiteU_ = whiteV_ = (kAtlasSize - 2.0f) / kAtlasSize;
 
     stbtt_fontinfo info;
@@ -42,8 +43,9 @@ bool Font::Load(const std::string& path, std::string& error) {
     glyphs_.clear();
     const float inv = 1.0f / kAtlasSize;
     for (const stbtt_bakedchar& b : baked) {
-        glyphs_.push_back({b.xoff, b.yoff, b.xoff + static_cast<float>(b.x1 - b.x0), b.yoff + static_cast<float>(b.y1 - b.y0),
-                           b.x0 * inv, b.y0 * inv, b.x1 * inv, b.y1 * inv, b.xadvance});
+        glyphs_.push_back({b.xoff, b.yoff, b.xoff + static_cast<float>(b.x1 - b.x0),
+                           b.yoff + static_cast<float>(b.y1 - b.y0), b.x0 * inv, b.y0 * inv, b.x1 * inv,
+                           b.y1 * inv, b.xadvance});
     }
     return true;
 }

@@ -53,6 +53,8 @@ bool GlProgram::Build(const char* vs, const char* fs, std::string& error) {
     return true;
 }
 
-int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+int GlProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(id_, name);
+}
 
 }  // namespace window

@@ -22,14 +22,19 @@ enum Held : std::uint8_t { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
 std::uint8_t HeldBit(SDL_Scancode code) {
     switch (code) {
         case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_A: return kLeft;
+        case SDL_SCANCODE_A:
+            return kLeft;
         case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_D: return kRight;
+        case SDL_SCANCODE_D:
+            return kRight;
         case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_W: return kUp;
+        case SDL_SCANCODE_W:
+            return kUp;
         case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_S: return kDown;
-        default: return 0;
+        case SDL_SCANCODE_S:
+            return kDown;
+        default:
+            return 0;
     }
 }
 
@@ -49,12 +54,14 @@ Vector2 InputRouter::ScreenSize() const {
 
 Vector2 InputRouter::ToScreen(float x, float y) const {
     Vector2 s = ScreenSize();
-    return {x * s.x / static_cast<float>(windowW_), (static_cast<float>(windowH_) - y) * s.y / static_cast<float>(windowH_)};
+    return {x * s.x / static_cast<float>(windowW_),
+            (static_cast<float>(windowH_) - y) * s.y / static_cast<float>(windowH_)};
 }
 
 Vector2 InputRouter::ToWindow(Vector2 p) const {
     Vector2 s = ScreenSize();
-    return {p.x * static_cast<float>(windowW_) / s.x, static_cast<float>(windowH_) - p.y * static_cast<float>(windowH_) / s.y};
+    return {p.x * static_cast<float>(windowW_) / s.x,
+            static_cast<float>(windowH_) - p.y * static_cast<float>(windowH_) / s.y};
 }
 
 engine::Joystick* InputRouter::FindJoystick() {
@@ -119,7 +126,9 @@ void InputRouter::ApplyKeys() {
 
 void InputRouter::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: engine::Application::Quit(); break;
+        case SDL_QUIT:
+            engine::Application::Quit();
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) engine::Application::Quit();
             break;
@@ -136,15 +145,19 @@ void InputRouter::HandleEvent(const SDL_Event& e) {
             UpdateKeyAxes();
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) PointerDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (e.button.button == SDL_BUTTON_LEFT)
+                PointerDown(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
-            if (mode_ != Mode::None) PointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            if (mode_ != Mode::None)
+                PointerMove(ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) PointerUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (e.button.button == SDL_BUTTON_LEFT)
+                PointerUp(ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

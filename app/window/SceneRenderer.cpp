@@ -194,13 +194,15 @@ SceneRenderer::GpuMesh* SceneRenderer::Upload(const std::shared_ptr<Mesh>& mesh)
 
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+                 GL_STATIC_DRAW);
     glBindVertexArray(0);
     return &g;
 }
@@ -231,7 +233,8 @@ void SceneRenderer::AddTrail(const TrailRenderer& trail, Vector3 eye) {
         Vector3 side = Vector3::Cross(Vector3::up(), along).normalized();
         if (side == Vector3::zero()) side = Vector3::Cross(eye - p, Vector3::up()).normalized();
         float t = static_cast<float>(i) / static_cast<float>(n - 1);  // 0 tail (oldest) .. 1 head
-        float half = 0.5f * trail.widthMultiplier * (trail.endWidth + (trail.startWidth - trail.endWidth) * t);
+        float half =
+            0.5f * trail.widthMultiplier * (trail.endWidth + (trail.startWidth - trail.endWidth) * t);
         Vector3 l = p - side * half + Vector3{0, 0.02f, 0}, r = p + side * half + Vector3{0, 0.02f, 0};
         trailVerts_.insert(trailVerts_.end(), {l.x, l.y, l.z, 0, 1, 0, r.x, r.y, r.z, 0, 1, 0});
     }
@@ -281,11 +284,11 @@ void SceneRenderer::DrawBuckets(std::vector<Bucket>& buckets, FrameStats& stats)
         if (b.items.empty()) continue;
         glBindVertexArray(b.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.items.size() * sizeof(Instance)), b.items.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.items.size() * sizeof(Instance)),
+                     b.items.data(), GL_STREAM_DRAW);
         SetInstanceAttribs(0);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indexCount), GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.items.size()));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.mesh->indexCount), GL_UNSIGNED_INT,
+                                nullptr, static_cast<GLsizei>(b.items.size()));
         stats.instances += static_cast<int>(b.items.size());
         ++stats.drawCalls;
         b.items.clear();
@@ -352,7 +355,8 @@ void SceneRenderer::Draw(int width, int height, FrameStats& stats) {
                 Bounds b = sr->localBoundsOverride;
                 if (b.extents == Vector3::zero()) continue;
                 Add(Upload(sr->sharedMesh ? sr->sharedMesh : cube_),
-                    model * Matrix4x4::TRS(b.center, Quaternion::identity(), sr->sharedMesh ? Vector3::one() : b.size()),
+                    model * Matrix4x4::TRS(b.center, Quaternion::identity(),
+                                           sr->sharedMesh ? Vector3::one() : b.size()),
                     color);
             }
         }
@@ -370,13 +374,16 @@ void SceneRenderer::Draw(int width, int height, FrameStats& stats) {
     if ((!sun || !sun->isActiveAndEnabled()) && (sunSearch_++ % 60 == 0)) {
         sun = nullptr;
         ForEachActiveComponent([&](Component* c) {
-            if (auto* l = dynamic_cast<Light*>(c); !sun && l && l->isActiveAndEnabled() && l->type == LightType::Directional) sun = l;
+            if (auto* l = dynamic_cast<Light*>(c);
+                !sun && l && l->isActiveAndEnabled() && l->type == LightType::Directional)
+                sun = l;
         });
         sun_ = sun;
     }
     if (sun && sun->isActiveAndEnabled()) {
         lightDir = sun->transform()->forward().normalized();
-        lightColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity, sun->color.b * sun->intensity, 1.0f};
+        lightColor = {sun->color.r * sun->intensity, sun->color.g * sun->intensity,
+                      sun->color.b * sun->intensity, 1.0f};
     }
 
     Matrix4x4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
@@ -399,8 +406,8 @@ void SceneRenderer::Draw(int width, int height, FrameStats& stats) {
         glDepthMask(GL_FALSE);
         glBindVertexArray(trailVao_);
         glBindBuffer(GL_ARRAY_BUFFER, trailVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVerts_.size() * sizeof(float)), trailVerts_.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(trailVerts_.size() * sizeof(float)),
+                     trailVerts_.data(), GL_STREAM_DRAW);
         for (int i = 0; i < 4; ++i) glDisableVertexAttribArray(2 + i);
         glDisableVertexAttribArray(6);
         glVertexAttrib4f(2, 1, 0, 0, 0);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Mesh.h"

@@ -30,7 +30,9 @@ void ForEachRootCanvas(Fn&& fn) {
     for (engine::Scene* s : engine::Runtime::Current().loadedScenes())
         for (engine::GameObject* root : s->rootObjects())
             if (root->activeSelf())
-                if (auto* canvas = root->GetComponent<engine::Canvas>(); canvas && canvas->isActiveAndEnabled()) fn(canvas);
+                if (auto* canvas = root->GetComponent<engine::Canvas>();
+                    canvas && canvas->isActiveAndEnabled())
+                    fn(canvas);
 }
 
 }  // namespace window

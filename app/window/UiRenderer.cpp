@@ -42,10 +42,14 @@ void main() {
 }
 )";
 
-Vector2 Xy(Vector3 v) { return {v.x, v.y}; }
+Vector2 Xy(Vector3 v) {
+    return {v.x, v.y};
+}
 
 // A point of the rectangle at fractions (u, v) of its width and height (the corners may be rotated).
-Vector2 At(const Vector2 c[4], float u, float v) { return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v; }
+Vector2 At(const Vector2 c[4], float u, float v) {
+    return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
+}
 
 bool RoundSprite(const std::string& sprite) {
     std::string s(sprite);
@@ -55,7 +59,9 @@ bool RoundSprite(const std::string& sprite) {
     return false;
 }
 
-Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+Color Faded(Color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
 
 }  // namespace
 
@@ -96,8 +102,8 @@ bool UiRenderer::Init(const std::string& fontFile, std::string& error) {
 }
 
 void UiRenderer::Vertex(Vector2 p, float u, float v, const Color& c) {
-    verts_.insert(verts_.end(), {p.x / canvasSize_.x * 2.0f - 1.0f, p.y / canvasSize_.y * 2.0f - 1.0f, u, v, c.r, c.g,
-                                 c.b, c.a});
+    verts_.insert(verts_.end(), {p.x / canvasSize_.x * 2.0f - 1.0f, p.y / canvasSize_.y * 2.0f - 1.0f, u, v,
+                                 c.r, c.g, c.b, c.a});
 }
 
 void UiRenderer::Triangle(Vector2 a, Vector2 b, Vector2 c, const Color& color) {
@@ -126,7 +132,8 @@ void UiRenderer::DrawImage(const Image& image, float fillOverride, bool round, F
         Quad(c[0], c[1], c[2], c[3], color);
         return;
     }
-    float fill = image.type == ImageType::Filled ? (fillOverride >= 0.0f ? fillOverride : image.fillAmount()) : 1.0f;
+    float fill =
+        image.type == ImageType::Filled ? (fillOverride >= 0.0f ? fillOverride : image.fillAmount()) : 1.0f;
     if (fill <= 0.0f) return;
     if (image.type == ImageType::Filled && !round &&
         (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical)) {
@@ -140,7 +147,8 @@ void UiRenderer::DrawImage(const Image& image, float fillOverride, bool round, F
     // Radial fill (or a round sprite): a fan from the centre to the rectangle's edge, or to the
     // inscribed ellipse for round sprites.
     float start = 270.0f;  // bottom
-    if (image.type == ImageType::Filled) start = std::array<float, 4>{270.0f, 0.0f, 90.0f, 180.0f}[std::clamp(image.fillOrigin, 0, 3)];
+    if (image.type == ImageType::Filled)
+        start = std::array<float, 4>{270.0f, 0.0f, 90.0f, 180.0f}[std::clamp(image.fillOrigin, 0, 3)];
     float sweep = 360.0f * fill * (image.fillClockwise ? -1.0f : 1.0f);
     int steps = std::max(2, static_cast<int>(std::ceil(64.0f * fill)));
     Vector2 centre = At(c, 0.5f, 0.5f);
@@ -190,8 +198,10 @@ void UiRenderer::DrawText(const Text& text, FrameStats& stats) {
     if (color.a <= 0.002f) return;
     Vector3 w[4];
     rt->GetWorldCorners(w);
-    float left = std::min({w[0].x, w[1].x, w[2].x, w[3].x}), right = std::max({w[0].x, w[1].x, w[2].x, w[3].x});
-    float bottom = std::min({w[0].y, w[1].y, w[2].y, w[3].y}), top = std::max({w[0].y, w[1].y, w[2].y, w[3].y});
+    float left = std::min({w[0].x, w[1].x, w[2].x, w[3].x}),
+          right = std::max({w[0].x, w[1].x, w[2].x, w[3].x});
+    float bottom = std::min({w[0].y, w[1].y, w[2].y, w[3].y}),
+          top = std::max({w[0].y, w[1].y, w[2].y, w[3].y});
     float scale = std::fabs(rt->transform()->lossyScale().y);
     if (scale <= 0.0f) return;
     const float g = static_cast<float>(text.fontSize) * scale / Font::kBakePixels;
@@ -202,11 +212,13 @@ void UiRenderer::DrawText(const Text& text, FrameStats& stats) {
     std::string_view all(text.text);
     for (std::size_t start = 0; start <= all.size();) {
         std::size_t nl = all.find('\n', start);
-        std::string_view para = all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string_view para =
+            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         std::string line;
         for (std::size_t i = 0; i <= para.size();) {
             std::size_t sp = para.find(' ', i);
-            std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
+            std::string_view word =
+                para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
             std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
             if (!line.empty() && width > 0.0f && font_.Measure(candidate) * g > width) {
                 lines.push_back(line);
@@ -225,7 +237,9 @@ void UiRenderer::DrawText(const Text& text, FrameStats& stats) {
     const float lh = font_.lineHeight() * g, asc = font_.ascent() * g;
     const float block = lh * static_cast<float>(lines.size() - 1) + asc;
     int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
-    float firstBaseline = row == 0 ? top - asc : row == 1 ? (top + bottom) * 0.5f + block * 0.5f - asc : bottom + block - asc;
+    float firstBaseline = row == 0   ? top - asc
+                          : row == 1 ? (top + bottom) * 0.5f + block * 0.5f - asc
+                                     : bottom + block - asc;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const std::string& line = lines[k];
         float lineWidth = font_.Measure(line) * g;
@@ -270,7 +284,8 @@ void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameSta
     if (isBar) {
         std::vector<Image*> images;
         go->GetComponentsInChildren(images, false);
-        bool hasFilled = std::any_of(images.begin(), images.end(), [](Image* i) { return i->type == ImageType::Filled; });
+        bool hasFilled =
+            std::any_of(images.begin(), images.end(), [](Image* i) { return i->type == ImageType::Filled; });
         if (!hasFilled) DrawBarFill(go, barFill, segments, stats);
     }
     Transform* t = go->transform();
@@ -280,7 +295,8 @@ void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameSta
 void UiRenderer::Draw(int width, int height, FrameStats& stats) {
     std::vector<Canvas*> roots;
     ForEachRootCanvas([&](Canvas* canvas) { roots.push_back(canvas); });
-    std::stable_sort(roots.begin(), roots.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     if (roots.empty()) return;
 
     glViewport(0, 0, width, height);
@@ -299,7 +315,8 @@ void UiRenderer::Draw(int width, int height, FrameStats& stats) {
         canvasSize_ = {std::max(canvas->pixelSize.x, 1.0f), std::max(canvas->pixelSize.y, 1.0f)};
         Visit(canvas->gameObject(), -1.0f, false, stats);
         if (verts_.empty()) continue;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
+                     GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / 8));
     }
     glBindVertexArray(0);

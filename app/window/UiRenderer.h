@@ -38,7 +38,8 @@ private:
     void DrawBarFill(const engine::GameObject* go, float fill, int segments, FrameStats& stats);
     void Vertex(engine::Vector2 p, float u, float v, const engine::Color& c);
     void Triangle(engine::Vector2 a, engine::Vector2 b, engine::Vector2 c, const engine::Color& color);
-    void Quad(engine::Vector2 bl, engine::Vector2 tl, engine::Vector2 tr, engine::Vector2 br, const engine::Color& color);
+    void Quad(engine::Vector2 bl, engine::Vector2 tl, engine::Vector2 tr, engine::Vector2 br,
+              const engine::Color& color);
 
     std::unique_ptr<GlProgram> program_;
     Font font_;

@@ -51,14 +51,14 @@ void BM_LevelOneFrameMidRoad(benchmark::State& state) {
     stick->SetInput({0.0f, 1.0f});
     for (int i = 0; i < 120; ++i) engine::Runtime::Current().Frame(kFrame);  // nearby zombies spawn and wake
     int active = 0;
-    for (ZombieController* z : ZombiePool::Instance()->zombiePool) active += z->gameObject()->activeSelf() ? 1 : 0;
+    for (ZombieController* z : ZombiePool::Instance()->zombiePool)
+        active += z->gameObject()->activeSelf() ? 1 : 0;
     bench::AllocScope scope;
     for (auto _ : state) engine::Runtime::Current().Frame(kFrame);
     scope.Report(state);
     state.counters["active_zombies"] = active;
 }
 BENCHMARK(BM_LevelOneFrameMidRoad)->Unit(benchmark::kMicrosecond)->Iterations(600);
-
 
 // The program's own start: the loading scene's start-up chain, the pool's build and the first level's
 // activation, headless, in frames and in wall time.

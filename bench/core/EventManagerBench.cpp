@@ -36,8 +36,12 @@ void RaiseWith(benchmark::State& state, int handlers) {
     engine::Runtime::Reset();
 }
 
-void BM_Raise1Handler(benchmark::State& state) { RaiseWith(state, 1); }
-void BM_Raise8Handlers(benchmark::State& state) { RaiseWith(state, 8); }
+void BM_Raise1Handler(benchmark::State& state) {
+    RaiseWith(state, 1);
+}
+void BM_Raise8Handlers(benchmark::State& state) {
+    RaiseWith(state, 8);
+}
 
 // One subscribe and its unsubscribe on an event that holds 8 handlers, so the list keeps its size.
 void BM_Subscribe(benchmark::State& state) {

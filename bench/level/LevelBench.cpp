@@ -21,14 +21,14 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/spline/Spline.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
-#include "platform/spline/Spline.h"
 #include "vehicle/ArcadeVehicleController.h"
 #include "vehicle/AttachmentTargeting.h"
 #include "vehicle/Coin.h"
-#include "vehicle/PlayerHealth.h"
 #include "vehicle/OffensiveAttachment.h"
+#include "vehicle/PlayerHealth.h"
 #include "vehicle/Projectile.h"
 #include "vehicle/ProjectilePool.h"
 #include "zombies/ZombieController.h"
@@ -40,21 +40,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFrames = 600;        // ten seconds of play
-constexpr int kWarmUpFrames = 120;  // the zombies wake, find the vehicle and start to chase
+constexpr int kFrames = 600;            // ten seconds of play
+constexpr int kWarmUpFrames = 120;      // the zombies wake, find the vehicle and start to chase
 constexpr int kCoinFlightFrames = 165;  // a dropped coin starts flying 2.6 s after the drop
 constexpr int kStepCalls = 1000;
 constexpr double kBudgetMs = 1000.0 / 60.0;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 /// Time spent between two hook orders of a stage (by default its first and last hook), summed over a frame.
 struct StageTimer {
     Clock::time_point began;
     double ms = 0.0;
     void Hook(engine::Runtime& rt, engine::Stage stage, int from = INT_MIN, int to = INT_MAX) {
-        rt.AddHook(stage, [this] { began = Clock::now(); }, from);
-        rt.AddHook(stage, [this] { ms += Ms(Clock::now() - began); }, to);
+        rt.AddHook(
+            stage, [this] { began = Clock::now(); }, from);
+        rt.AddHook(
+            stage, [this] { ms += Ms(Clock::now() - began); }, to);
     }
 };
 
@@ -99,8 +103,12 @@ void StartLevelOne(int weapon) {
 // Set by the hub when the run ends (won, out of gas, out of life): the end screen's set-up is one frame's
 // work, not the crowd's, so its allocations are counted apart.
 bool g_runEnded = false;
-void OnRunEnd() { g_runEnded = true; }
-void OnLevelEnd(bool) { g_runEnded = true; }
+void OnRunEnd() {
+    g_runEnded = true;
+}
+void OnLevelEnd(bool) {
+    g_runEnded = true;
+}
 
 /// Times kFrames frames and reports them against the frame budget, split by stage, with allocs_per_op
 /// (every frame), allocating_frames, run_end_frame (-1 while the run goes on) and steady_allocs_per_op
@@ -151,8 +159,9 @@ void MeasureFrames(benchmark::State& state, Between between) {
     state.counters["allocating_frames"] = allocatingFrames;
     state.counters["run_end_frame"] = runEndFrame;
     state.counters["steady_allocs_per_op"] =
-        frames > 0 ? (state.counters["allocs_per_op"].value * frames - static_cast<double>(runEndAllocs)) / frames
-                   : 0.0;
+        frames > 0
+            ? (state.counters["allocs_per_op"].value * frames - static_cast<double>(runEndAllocs)) / frames
+            : 0.0;
     hub->OnOutOfLife.Unsubscribe<&OnRunEnd>();
     hub->OnOutOfGas.Unsubscribe<&OnRunEnd>();
     hub->ONLevelEnd.Unsubscribe<&OnLevelEnd>();
@@ -206,9 +215,9 @@ int WakeAhead(int count) {
     const double here = road->Project(car->transform()->position());
     const double perUnit = 1.0 / road->CalculateLength();
     // Wide and shallow, so that even the last row of a thousand stands within the chasing distance (90).
-    constexpr int kAcross = 40;          // zombies side by side, 78 units across the walkable ribbon
-    constexpr float kSpacing = 2.0f;     // world units between neighbours, both ways
-    constexpr float kFirstRow = 20.0f;   // world units ahead of the vehicle
+    constexpr int kAcross = 40;         // zombies side by side, 78 units across the walkable ribbon
+    constexpr float kSpacing = 2.0f;    // world units between neighbours, both ways
+    constexpr float kFirstRow = 20.0f;  // world units ahead of the vehicle
     int woken = 0;
     for (; woken < count; ++woken) {
         ZombieController* z = ZombiePool::Instance()->GetZombieFromPool();
@@ -232,7 +241,8 @@ void BM_LevelFrame_AllChasing(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) driver.Step();
     int chasing = 0;
     for (ZombieController* z : ZombiePool::Instance()->zombiePool)
-        chasing += z->gameObject()->activeSelf() && z->GetCurrentState() != ZombieController::State::Wandering &&
+        chasing += z->gameObject()->activeSelf() &&
+                   z->GetCurrentState() != ZombieController::State::Wandering &&
                    z->GetCurrentState() != ZombieController::State::Dead;
     // The strikes land, but the vehicle is healed between frames: every measured frame is a chasing one,
     // none an end screen's.
@@ -317,4 +327,9 @@ void BM_LevelFrame_Turrets(benchmark::State& state) {
 
 BENCHMARK(BM_LevelFrame_FullPool)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrame_Turrets)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelFrame_AllChasing)->Arg(100)->Arg(300)->Arg(1000)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame_AllChasing)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMillisecond);

@@ -19,9 +19,10 @@ void BM_Motions1000Update(benchmark::State& state) {
     std::vector<Vector3> vectors(500);
     for (int i = 0; i < 500; ++i) {
         float* out = &values[i];
-        Motion::Create(0.0f, 1.0f, 0.35f).WithEase(Ease::OutQuad).WithLoops(-1, LoopType::Yoyo).Bind([out](float v) {
-            *out = v;
-        });
+        Motion::Create(0.0f, 1.0f, 0.35f)
+            .WithEase(Ease::OutQuad)
+            .WithLoops(-1, LoopType::Yoyo)
+            .Bind([out](float v) { *out = v; });
         Vector3* vout = &vectors[i];
         Motion::Create(Vector3::zero(), Vector3::one(), 0.5f)
             .WithEase(Ease::OutBack)

@@ -22,8 +22,8 @@ using namespace engine;
 namespace {
 
 constexpr int kAgents = 1000;
-constexpr int kFrames = 600;             // ten seconds of chase at 60 frames per second
-constexpr int kRetargetPerFrame = 84;    // each agent gets a fresh destination every 12 frames (0.2 s)
+constexpr int kFrames = 600;           // ten seconds of chase at 60 frames per second
+constexpr int kRetargetPerFrame = 84;  // each agent gets a fresh destination every 12 frames (0.2 s)
 constexpr float kDt = 1.0f / 60.0f;
 
 // A 200 x 200 field with a row of blockers.
@@ -43,7 +43,9 @@ std::shared_ptr<const NavMeshData> Field() {
     return data;
 }
 
-Vector3 StartOf(int i) { return {-60.0f + (i % 40) * 3.0f, 0.0f, -40.0f + (i / 40) * 3.0f}; }
+Vector3 StartOf(int i) {
+    return {-60.0f + (i % 40) * 3.0f, 0.0f, -40.0f + (i / 40) * 3.0f};
+}
 Vector3 TargetAt(int frame) {
     float a = static_cast<float>(frame) * kDt * 0.5f;
     return {20.0f * std::cos(a), 0.0f, 20.0f * std::sin(a)};
@@ -65,7 +67,8 @@ void BM_Crowd1000Chase(benchmark::State& state) {
     bench::AllocScope scope;
     for (auto _ : state) {
         const Vector3 target = TargetAt(++frame);
-        for (int k = 0; k < kRetargetPerFrame; ++k, next = (next + 1) % kAgents) agents[next]->SetDestination(target);
+        for (int k = 0; k < kRetargetPerFrame; ++k, next = (next + 1) % kAgents)
+            agents[next]->SetDestination(target);
         rt.Frame(kDt);
     }
     scope.Report(state);
@@ -92,7 +95,8 @@ void BM_Crowd1000ChaseByAvoidance(benchmark::State& state) {
     int frame = 0, next = 0;
     for (auto _ : state) {
         const Vector3 target = TargetAt(++frame);
-        for (int k = 0; k < kRetargetPerFrame; ++k, next = (next + 1) % kAgents) agents[next]->SetDestination(target);
+        for (int k = 0; k < kRetargetPerFrame; ++k, next = (next + 1) % kAgents)
+            agents[next]->SetDestination(target);
         rt.Frame(kDt);
     }
     Runtime::Reset();

@@ -2,10 +2,10 @@
 // test, and one physics step, beside the same step on Bullet directly (alone, and in one run with ours for
 // the ratio).
 
-#include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>

@@ -23,7 +23,8 @@ void BM_VisibilityPass1000(benchmark::State& state) {
     GameObject::Create("Camera")->AddComponent<Camera>();
     for (int i = 0; i < 1000; ++i) {
         auto* head = GameObject::Create("Head");
-        head->transform()->set_position({static_cast<float>(i % 40) - 20.0f, 0.0f, (i % 2 ? 1.0f : -1.0f) * (5.0f + i % 25)});
+        head->transform()->set_position(
+            {static_cast<float>(i % 40) - 20.0f, 0.0f, (i % 2 ? 1.0f : -1.0f) * (5.0f + i % 25)});
         auto* r = head->AddComponent<SkinnedMeshRenderer>();
         r->localBoundsOverride = Bounds{{0, 1, 0}, {0.3f, 0.3f, 0.3f}};
     }
@@ -46,7 +47,8 @@ void BM_AnimatorVisibility1000(benchmark::State& state) {
     std::vector<Animator*> animators;
     for (int i = 0; i < 1000; ++i) {
         auto* root = GameObject::Create("Zombie");
-        root->transform()->set_position({static_cast<float>(i % 40) - 20.0f, 0.0f, (i % 2 ? 1.0f : -1.0f) * (5.0f + i % 25)});
+        root->transform()->set_position(
+            {static_cast<float>(i % 40) - 20.0f, 0.0f, (i % 2 ? 1.0f : -1.0f) * (5.0f + i % 25)});
         auto* model = GameObject::Create("Model", root->transform());
         auto* animator = model->AddComponent<Animator>();
         animator->cullingMode = AnimatorCullingMode::CullCompletely;
@@ -55,7 +57,8 @@ void BM_AnimatorVisibility1000(benchmark::State& state) {
             auto* parts = GameObject::Create("Group", model->transform());
             for (int v = 0; v < 3 - group % 2; ++v) {
                 auto* part = GameObject::Create("Variant", parts->transform());
-                part->AddComponent<SkinnedMeshRenderer>()->localBoundsOverride = Bounds{{0, 1, 0}, {0.3f, 0.3f, 0.3f}};
+                part->AddComponent<SkinnedMeshRenderer>()->localBoundsOverride =
+                    Bounds{{0, 1, 0}, {0.3f, 0.3f, 0.3f}};
                 part->SetActive(v == 0);
             }
         }
@@ -80,7 +83,8 @@ void BM_PointerPress200Widgets(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         auto* w = GameObject::Create("W", canvas->transform());
         w->AddComponent<RectTransform>()->sizeDelta = {80, 80};
-        w->transform()->set_position({static_cast<float>(100 + (i % 20) * 90), static_cast<float>(100 + (i / 20) * 90), 0});
+        w->transform()->set_position(
+            {static_cast<float>(100 + (i % 20) * 90), static_cast<float>(100 + (i / 20) * 90), 0});
         w->AddComponent<Image>();
         w->AddComponent<Button>();
     }
@@ -107,7 +111,8 @@ void BM_RaycastEndScreenOverLevel(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) {
         auto* w = GameObject::Create("W", canvas->transform());
         w->AddComponent<RectTransform>()->sizeDelta = {80, 80};
-        w->transform()->set_position({static_cast<float>(100 + (i % 5) * 90), static_cast<float>(100 + (i / 5) * 90), 0});
+        w->transform()->set_position(
+            {static_cast<float>(100 + (i % 5) * 90), static_cast<float>(100 + (i / 5) * 90), 0});
         w->AddComponent<Image>();
         w->AddComponent<Button>();
     }

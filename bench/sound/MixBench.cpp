@@ -23,7 +23,8 @@ void BM_MixVoices(benchmark::State& state) {
     sound::Mixer mixer;
     std::vector<sound::VoiceCmd> cmds;
     for (int i = 0; i < state.range(0); ++i)
-        cmds.push_back({std::uint64_t(i + 1), clips[i % 3], 0.2f, 0.8f + 0.01f * float(i), 0.0f, true, false});
+        cmds.push_back(
+            {std::uint64_t(i + 1), clips[i % 3], 0.2f, 0.8f + 0.01f * float(i), 0.0f, true, false});
     std::vector<float> out(2 * kBuffer);
     bench::AllocScope scope;
     for (auto _ : state) {

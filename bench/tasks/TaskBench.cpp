@@ -18,9 +18,13 @@ Task<> DelayForever() {
     for (;;) co_await Tasks::Delay(10);
 }
 
-Task<int> Immediate(int v) { co_return v + 1; }
+Task<int> Immediate(int v) {
+    co_return v + 1;
+}
 
-Task<int> AwaitImmediate(int v) { co_return co_await Immediate(v); }
+Task<int> AwaitImmediate(int v) {
+    co_return co_await Immediate(v);
+}
 
 void BM_FrameWithYieldingTasks(benchmark::State& state) {
     Runtime::Reset();

@@ -19,7 +19,9 @@ namespace {
 
 using namespace engine;
 
-std::shared_ptr<Material> Mat(Color c) { return std::make_shared<Material>("M", c); }
+std::shared_ptr<Material> Mat(Color c) {
+    return std::make_shared<Material>("M", c);
+}
 
 void Solid(const char* name, std::shared_ptr<Mesh> mesh, Vector3 pos, Color c, Transform* parent = nullptr) {
     auto* go = GameObject::Create(name, parent);
@@ -42,7 +44,8 @@ void BuildScene(int zombies) {
     auto skin = Mat({0.35f, 0.55f, 0.3f, 1}), shirt = Mat({0.3f, 0.3f, 0.6f, 1});
     for (int i = 0; i < zombies; ++i) {
         auto* z = GameObject::Create("Zombie");
-        z->transform()->set_position({static_cast<float>(i % 25) - 12.0f, 0, 4.0f + static_cast<float>(i / 25) * 1.5f});
+        z->transform()->set_position(
+            {static_cast<float>(i % 25) - 12.0f, 0, 4.0f + static_cast<float>(i / 25) * 1.5f});
         auto* model = GameObject::Create("Model", z->transform());
         auto* b = GameObject::Create("Body", model->transform());
         b->transform()->set_localPosition({0, 0.65f, 0});

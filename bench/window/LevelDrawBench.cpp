@@ -52,7 +52,8 @@ struct Level {
             return false;
         }
         // Every pooled zombie out, in rows across the road ahead of the vehicle.
-        Vector3 origin = vehicle->transform()->position(), fwd = vehicle->transform()->forward(), right = vehicle->transform()->right();
+        Vector3 origin = vehicle->transform()->position(), fwd = vehicle->transform()->forward(),
+                right = vehicle->transform()->right();
         for (ZombieController* z : ZombiePool::Instance()->zombiePool) {
             float row = static_cast<float>(active / 25), col = static_cast<float>(active % 25) - 12.0f;
             z->transform()->set_position(origin + fwd * (10.0f + row * 1.5f) + right * (col * 0.9f));

@@ -96,10 +96,18 @@ void BM_Senses(benchmark::State& state) {
     bench::AllocScope scope;
     for (auto _ : state) {
         switch (which) {
-            case 0: sink ^= check->PlayerInRange(); break;
-            case 1: sink ^= targeting->IsTowardsPlayer(); break;
-            case 2: sink ^= targeting->CanAttackPlayer(); break;
-            case 3: sink ^= targeting->IsBlocked(); break;
+            case 0:
+                sink ^= check->PlayerInRange();
+                break;
+            case 1:
+                sink ^= targeting->IsTowardsPlayer();
+                break;
+            case 2:
+                sink ^= targeting->CanAttackPlayer();
+                break;
+            case 3:
+                sink ^= targeting->IsBlocked();
+                break;
         }
     }
     benchmark::DoNotOptimize(sink);

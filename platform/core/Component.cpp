@@ -9,7 +9,9 @@
 namespace engine {
 
 Component::Component() = default;
-Component::Component(const Component& other) : Object(), enabled_(other.enabled_) { name_ = other.name_; }
+Component::Component(const Component& other) : Object(), enabled_(other.enabled_) {
+    name_ = other.name_;
+}
 Component::~Component() {
     for (auto& r : routines_) r->Stop();
 }
@@ -128,8 +130,8 @@ Routine::promise_type::Awaiter Routine::promise_type::await_transform(const Rout
 
 RoutineHandle Component::StartCoroutine(Routine routine) {
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroyed()) {
-        Log::Error("Coroutine couldn't be started because the game object '" + (gameObject_ ? gameObject_->name() : std::string()) +
-                   "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '" +
+                   (gameObject_ ? gameObject_->name() : std::string()) + "' is inactive!");
         return {};
     }
     auto h = routine.release();

@@ -15,7 +15,9 @@ std::atomic<std::uint64_t> g_nextObjectId{1};
 }
 
 Object::Object() : life_(std::make_shared<detail::Life>(this)), id_(g_nextObjectId.fetch_add(1)) {}
-Object::~Object() { MarkDestroyed(); }
+Object::~Object() {
+    MarkDestroyed();
+}
 
 void Object::Destroy(Object* obj, float delay) {
     if (!obj) return;
@@ -51,7 +53,9 @@ struct CloneContext {
 namespace {
 thread_local CloneContext* t_clone = nullptr;
 }
-CloneContext* ActiveCloneContext() { return t_clone; }
+CloneContext* ActiveCloneContext() {
+    return t_clone;
+}
 void RegisterClonedRef(CloneContext* ctx, void* ref, void (*remap)(void*, CloneContext*)) {
     ctx->refs.emplace_back(ref, remap);
 }
@@ -140,7 +144,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
 
     // First pass: copy objects and components, recording every reference copied along.
     std::function<GameObject*(const GameObject*, Transform*)> copy = [&](const GameObject* src,
-                                                                           Transform* dstParent) {
+                                                                         Transform* dstParent) {
         GameObject* dst = Create(src->name_, dstParent);
         dst->activeSelf_ = src->activeSelf_;
         dst->layer = src->layer;
@@ -179,7 +183,8 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
     root->TouchHierarchy();  // the copies' components were placed without AttachComponent
     // Attach the copied components to the runtime (lists, awake) as a freshly built tree.
     std::function<void(GameObject*)> attach = [&](GameObject* go) {
-        for (std::size_t i = 1; i < go->components_.size(); ++i) rt.OnComponentAttached(go->components_[i].get());
+        for (std::size_t i = 1; i < go->components_.size(); ++i)
+            rt.OnComponentAttached(go->components_[i].get());
         for (Transform* child : go->transform_->children_) attach(child->gameObject());
     };
     attach(root);

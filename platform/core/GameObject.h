@@ -153,11 +153,14 @@ public:
     void Rotate(Vector3 axis, float degrees, bool relativeToWorld = false);
     void Translate(Vector3 delta, bool relativeToWorld = false);
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
-    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) { LookAt(target->position(), worldUp); }
+    void LookAt(const Transform* target, Vector3 worldUp = Vector3::up()) {
+        LookAt(target->position(), worldUp);
+    }
 
     /// Bumped on every change of this transform's world pose (own or an ancestor's).
     std::uint32_t version() const;
-    /// Bumped on every world-pose change of any transform, so that a sync can tell at once that nothing moved.
+    /// Bumped on every world-pose change of any transform, so that a sync can tell at once that nothing
+    /// moved.
     static std::uint64_t changeCount();
     /// Set whenever the world pose changed; physics clears it after syncing.
     bool hasChanged = true;
@@ -169,7 +172,8 @@ private:
     void MarkSubtreeDirty();
     void UpdateWorld() const;
     void UpdateRotation() const;
-    /// The local values that would put this transform at a world position or (unit) rotation under its parent.
+    /// The local values that would put this transform at a world position or (unit) rotation under its
+    /// parent.
     Vector3 LocalPositionFor(Vector3 worldPosition) const;
     Quaternion LocalRotationFor(Quaternion unitWorldRotation) const;
     /// True when the cached world pose is fresh and already stands at p.

@@ -12,8 +12,12 @@ std::mutex g_sinkMutex;
 Log::Sink g_sink;
 }  // namespace
 
-bool Log::enabled() { return g_enabled.load(); }
-void Log::set_enabled(bool on) { g_enabled.store(on); }
+bool Log::enabled() {
+    return g_enabled.load();
+}
+void Log::set_enabled(bool on) {
+    g_enabled.store(on);
+}
 
 void Log::SetSink(Sink sink) {
     std::lock_guard lock(g_sinkMutex);
@@ -31,8 +35,14 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 
-void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
-void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
-void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
+void Log::Info(std::string_view m) {
+    Write(LogLevel::Info, m);
+}
+void Log::Warning(std::string_view m) {
+    Write(LogLevel::Warning, m);
+}
+void Log::Error(std::string_view m) {
+    Write(LogLevel::Error, m);
+}
 
 }  // namespace engine

@@ -43,7 +43,9 @@ Vector3 Vector3::Project(Vector3 v, Vector3 n) {
     return n * (Dot(v, n) / sq);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 n) { return v - Project(v, n); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 n) {
+    return v - Project(v, n);
+}
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
     float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
@@ -58,8 +60,8 @@ float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {
     return Dot(axis, c) < 0.0f ? -a : a;
 }
 
-Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
-                            float deltaTime) {
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -178,12 +180,15 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return Normalize({a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
     if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Normalize({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
+    return Normalize(
+        {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
@@ -226,10 +231,22 @@ Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
     Vector3 xa = r * Vector3::right() * s.x;
     Vector3 ya = r * Vector3::up() * s.y;
     Vector3 za = r * Vector3::forward() * s.z;
-    out.m[0][0] = xa.x; out.m[0][1] = xa.y; out.m[0][2] = xa.z; out.m[0][3] = 0;
-    out.m[1][0] = ya.x; out.m[1][1] = ya.y; out.m[1][2] = ya.z; out.m[1][3] = 0;
-    out.m[2][0] = za.x; out.m[2][1] = za.y; out.m[2][2] = za.z; out.m[2][3] = 0;
-    out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
+    out.m[0][0] = xa.x;
+    out.m[0][1] = xa.y;
+    out.m[0][2] = xa.z;
+    out.m[0][3] = 0;
+    out.m[1][0] = ya.x;
+    out.m[1][1] = ya.y;
+    out.m[1][2] = ya.z;
+    out.m[1][3] = 0;
+    out.m[2][0] = za.x;
+    out.m[2][1] = za.y;
+    out.m[2][2] = za.z;
+    out.m[2][3] = 0;
+    out.m[3][0] = t.x;
+    out.m[3][1] = t.y;
+    out.m[3][2] = t.z;
+    out.m[3][3] = 1;
     return out;
 }
 

@@ -56,8 +56,9 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int cellsX, int cell
     cellsZ = cellsZ < 1 ? 1 : cellsZ;
     for (int z = 0; z <= cellsZ; ++z)
         for (int x = 0; x <= cellsX; ++x)
-            m->vertices.push_back({-width * 0.5f + width * static_cast<float>(x) / static_cast<float>(cellsX), 0.0f,
-                                   -depth * 0.5f + depth * static_cast<float>(z) / static_cast<float>(cellsZ)});
+            m->vertices.push_back(
+                {-width * 0.5f + width * static_cast<float>(x) / static_cast<float>(cellsX), 0.0f,
+                 -depth * 0.5f + depth * static_cast<float>(z) / static_cast<float>(cellsZ)});
     auto idx = [&](int x, int z) { return static_cast<std::uint32_t>(z * (cellsX + 1) + x); };
     for (int z = 0; z < cellsZ; ++z)
         for (int x = 0; x < cellsX; ++x) {

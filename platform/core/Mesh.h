@@ -10,8 +10,8 @@
 namespace engine {
 
 struct Mesh {
-    std::vector<Vector3> vertices;  // local space
-    std::vector<Vector3> normals;   // optional, one per vertex
+    std::vector<Vector3> vertices;       // local space
+    std::vector<Vector3> normals;        // optional, one per vertex
     std::vector<std::uint32_t> indices;  // three per triangle, clockwise seen from the front
     Bounds bounds;
     void RecalculateBounds();

@@ -12,7 +12,9 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 Rng& EngineRng() {
     static Rng rng(std::random_device{}());
@@ -56,11 +58,17 @@ float Rng::NextFloatInclusive() {
     return static_cast<float>(Below((1u << 24) + 1)) / static_cast<float>(1u << 24);
 }
 
-void Random::InitState(std::uint64_t seed) { EngineRng().Seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    EngineRng().Seed(seed);
+}
 
-float Random::value() { return EngineRng().NextFloatInclusive(); }
+float Random::value() {
+    return EngineRng().NextFloatInclusive();
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -76,7 +84,9 @@ Vector3 Random::onUnitSphere() {
     }
 }
 
-Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+Vector3 Random::insideUnitSphere() {
+    return onUnitSphere() * std::cbrt(value());
+}
 
 Vector2 Random::insideUnitCircle() {
     float a = Range(0.0f, 2.0f * Mathf::PI);

@@ -49,8 +49,12 @@ public:
         detail::RoutineState* state = nullptr;
         // A strike or a death starts one every few frames: frames come from recycled blocks, not the heap.
         static void* operator new(std::size_t bytes) { return detail::TakeBlock(bytes); }
-        static void operator delete(void* frame, std::size_t bytes) noexcept { detail::GiveBlock(frame, bytes); }
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            detail::GiveBlock(frame, bytes);
+        }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             if (state) state->finished = true;
@@ -62,7 +66,7 @@ public:
         struct Awaiter {
             promise_type* promise;
             float seconds;
-            int kind;  // 0 next frame, 1 seconds, 2 predicate, 3 other routine
+            int kind;                                 // 0 next frame, 1 seconds, 2 predicate, 3 other routine
             mutable std::function<bool()> predicate;  // handed to the routine's state when it suspends
             bool await_ready() const noexcept { return false; }
             void await_suspend(std::coroutine_handle<>) const;

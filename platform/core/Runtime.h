@@ -58,7 +58,8 @@ public:
     static Runtime& Current();
     /// Tears the current instance down (quit notification not sent) and starts a fresh one.
     static void Reset();
-    /// Tears the current instance down and frees it (the program's last word; Current() would make a new one).
+    /// Tears the current instance down and frees it (the program's last word; Current() would make a new
+    /// one).
     static void Shutdown();
 
     /// Runs one frame; realDelta is the real time since the previous frame in seconds.

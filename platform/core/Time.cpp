@@ -86,7 +86,8 @@ std::string DateTime::ToIso8601() const {
     unsigned m, d;
     CivilFromDays(days, y, m, d);
     char buf[48];
-    int hh = static_cast<int>(rem / 3600), mm = static_cast<int>(rem / 60 % 60), ss = static_cast<int>(rem % 60);
+    int hh = static_cast<int>(rem / 3600), mm = static_cast<int>(rem / 60 % 60),
+        ss = static_cast<int>(rem % 60);
     if (micros)
         std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d.%06lld", y, m, d, hh, mm, ss,
                       static_cast<long long>(micros));
@@ -99,7 +100,8 @@ bool DateTime::ParseIso8601(const std::string& text, DateTime& out) {
     int y, mo, d, h, mi, s;
     char sep;
     int consumed = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &y, &mo, &d, &sep, &h, &mi, &s, &consumed) != 7)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &y, &mo, &d, &sep, &h, &mi, &s, &consumed) !=
+        7)
         return false;
     if ((sep != 'T' && sep != ' ') || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 60)
         return false;
@@ -127,7 +129,9 @@ bool DateTime::ParseIso8601(const std::string& text, DateTime& out) {
 
 // ---- Time ----
 
-static Runtime::Clock& C() { return Runtime::Current().clock; }
+static Runtime::Clock& C() {
+    return Runtime::Current().clock;
+}
 
 float Time::time() {
     auto& c = C();
@@ -137,38 +141,78 @@ float Time::deltaTime() {
     auto& c = C();
     return c.inFixedStep ? c.fixedDeltaTime : c.deltaTime;
 }
-float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
-float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(C().realtime); }
-float Time::fixedDeltaTime() { return C().fixedDeltaTime; }
+float Time::unscaledDeltaTime() {
+    return C().unscaledDeltaTime;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(C().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(C().realtime);
+}
+float Time::fixedDeltaTime() {
+    return C().fixedDeltaTime;
+}
 void Time::set_fixedDeltaTime(float v) {
     if (v > 0) C().fixedDeltaTime = v;
 }
-float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
-float Time::timeScale() { return C().timeScale; }
-void Time::set_timeScale(float v) { C().timeScale = v < 0 ? 0 : v; }
-float Time::maximumDeltaTime() { return C().maximumDeltaTime; }
-int Time::frameCount() { return C().frameCount; }
-bool Time::inFixedTimeStep() { return C().inFixedStep; }
+float Time::fixedTime() {
+    return static_cast<float>(C().fixedTime);
+}
+float Time::timeScale() {
+    return C().timeScale;
+}
+void Time::set_timeScale(float v) {
+    C().timeScale = v < 0 ? 0 : v;
+}
+float Time::maximumDeltaTime() {
+    return C().maximumDeltaTime;
+}
+int Time::frameCount() {
+    return C().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return C().inFixedStep;
+}
 
-int Application::targetFrameRate() { return C().targetFrameRate; }
-void Application::set_targetFrameRate(int fps) { C().targetFrameRate = fps; }
-void Application::Quit() { Runtime::Current().Quit(); }
-bool Application::isQuitting() { return Runtime::Current().quitting(); }
-const char* Application::version() { return ENGINE_APP_VERSION; }
+int Application::targetFrameRate() {
+    return C().targetFrameRate;
+}
+void Application::set_targetFrameRate(int fps) {
+    C().targetFrameRate = fps;
+}
+void Application::Quit() {
+    Runtime::Current().Quit();
+}
+bool Application::isQuitting() {
+    return Runtime::Current().quitting();
+}
+const char* Application::version() {
+    return ENGINE_APP_VERSION;
+}
 
 // ---- SceneManager ----
 
 void SceneManager::Register(int buildIndex, std::string name, SceneBuilder builder) {
     Runtime::Current().RegisterScene(buildIndex, std::move(name), std::move(builder));
 }
-int SceneManager::sceneCountInBuildSettings() { return Runtime::Current().sceneCount(); }
-Scene* SceneManager::GetActiveScene() { return Runtime::Current().activeScene(); }
-int SceneManager::sceneLoadCount() { return Runtime::Current().sceneLoads(); }
-void SceneManager::LoadScene(int buildIndex) { Runtime::Current().RequestLoad(buildIndex); }
+int SceneManager::sceneCountInBuildSettings() {
+    return Runtime::Current().sceneCount();
+}
+Scene* SceneManager::GetActiveScene() {
+    return Runtime::Current().activeScene();
+}
+int SceneManager::sceneLoadCount() {
+    return Runtime::Current().sceneLoads();
+}
+void SceneManager::LoadScene(int buildIndex) {
+    Runtime::Current().RequestLoad(buildIndex);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return Runtime::Current().RequestLoadAsync(buildIndex);
 }
-void SceneManager::LoadSceneImmediate(int buildIndex) { Runtime::Current().LoadNow(buildIndex); }
+void SceneManager::LoadSceneImmediate(int buildIndex) {
+    Runtime::Current().LoadNow(buildIndex);
+}
 
 }  // namespace engine

@@ -16,7 +16,9 @@ struct DateTime {
 
     static DateTime Now();
     static DateTime FromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-    double TotalSecondsSince(DateTime earlier) const { return (microsSinceEpoch - earlier.microsSinceEpoch) / 1e6; }
+    double TotalSecondsSince(DateTime earlier) const {
+        return (microsSinceEpoch - earlier.microsSinceEpoch) / 1e6;
+    }
     DateTime AddSeconds(double s) const { return {microsSinceEpoch + static_cast<std::int64_t>(s * 1e6)}; }
     auto operator<=>(const DateTime&) const = default;
     /// YYYY-MM-DDTHH:MM:SS[.ffffff]

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 namespace {
 std::uint64_t g_transformChanges = 0;
@@ -24,7 +26,9 @@ Matrix4x4 MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b) {
 }
 }  // namespace
 
-std::uint64_t Transform::changeCount() { return g_transformChanges; }
+std::uint64_t Transform::changeCount() {
+    return g_transformChanges;
+}
 
 void Transform::MarkDirty() {
     ++g_transformChanges;
@@ -39,7 +43,9 @@ void Transform::MarkSubtreeDirty() {
     for (Transform* c : children_) c->MarkSubtreeDirty();
 }
 
-std::uint32_t Transform::version() const { return version_; }
+std::uint32_t Transform::version() const {
+    return version_;
+}
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;

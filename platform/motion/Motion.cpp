@@ -176,7 +176,8 @@ void MotionRunner::Step(std::uint32_t i) {
         if (s.loops > 0 && k > s.loops) k = s.loops;
         float t = Mathf::Clamp01(static_cast<float>((tau - k * d) / d));
         p = EvaluateEase(s.ease, t);
-        if (s.loopType == LoopType::Yoyo && (static_cast<long long>(k) + static_cast<long long>(t)) % 2 == 1) {
+        if (s.loopType == LoopType::Yoyo &&
+            (static_cast<long long>(k) + static_cast<long long>(t)) % 2 == 1) {
             p = 1.0f - p;
         }
     }
@@ -355,8 +356,12 @@ void MotionHandle::Complete() const {
         Log::Warning("Motion complete ignored: the motion is not active");
 }
 
-MotionAwaiter MotionHandle::operator co_await() const { return MotionAwaiter(*this); }
-MotionAwaiter MotionHandle::ToAwaiter() const { return MotionAwaiter(*this); }
+MotionAwaiter MotionHandle::operator co_await() const {
+    return MotionAwaiter(*this);
+}
+MotionAwaiter MotionHandle::ToAwaiter() const {
+    return MotionAwaiter(*this);
+}
 
 MotionAwaiter::MotionAwaiter(MotionAwaiter&& other) noexcept : handle_(other.handle_) {
     assert(!other.linked_ && "a motion awaiter cannot move while a coroutine waits on it");

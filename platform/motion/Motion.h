@@ -24,8 +24,9 @@
 // - A motion bound to a transform, or to a setter with an owner, ends quietly the first time it finds its
 //   target destroyed, like a stop-all of that one motion.
 // - Slots are preallocated and reused: binding a setter whose captures fit std::function's inline buffer
-//   (up to two pointers, trivially copyable) and every update allocate nothing. An ended motion's slot is released at the next
-//   update, so setters and callbacks may cancel, complete or stop motions, their own included.
+//   (up to two pointers, trivially copyable) and every update allocate nothing. An ended motion's slot is
+//   released at the next update, so setters and callbacks may cancel, complete or stop motions, their own
+//   included.
 // Main thread only.
 
 #include <concepts>
@@ -127,7 +128,8 @@ MotionHandle ScheduleMotion(MotionSettings&& settings, MotionBinding&& binding);
 /// Settings of one motion, then one Bind call that schedules it. T is float or Vector3.
 template <class T>
 class MotionBuilder {
-    static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vector3>, "motions move a float or a Vector3");
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vector3>,
+                  "motions move a float or a Vector3");
 
 public:
     MotionBuilder(T from, T to, float duration) {
@@ -167,14 +169,12 @@ public:
 
     /// Writes every value into setter(T).
     template <class F>
-        requires std::invocable<F&, T>
-    MotionHandle Bind(F&& setter) {
+    requires std::invocable<F&, T> MotionHandle Bind(F&& setter) {
         return Bind(nullptr, std::forward<F>(setter));
     }
     /// As Bind(setter), but the motion ends quietly once `owner` is destroyed (the setter is not called).
     template <class F>
-        requires std::invocable<F&, T>
-    MotionHandle Bind(const Object* owner, F&& setter) {
+    requires std::invocable<F&, T> MotionHandle Bind(const Object* owner, F&& setter) {
         detail::MotionBinding b;
         b.owner = const_cast<Object*>(owner);
         if constexpr (std::is_same_v<T, float>) {
@@ -189,27 +189,19 @@ public:
     /// Runs the clock, callbacks and awaiters without writing anything.
     MotionHandle RunWithoutBinding() { return Schedule({}); }
 
-    MotionHandle BindToPosition(Transform* t)
-        requires std::is_same_v<T, Vector3>
-    {
+    MotionHandle BindToPosition(Transform* t) requires std::is_same_v<T, Vector3> {
         return BindTransform(detail::MotionTarget::Position, t);
     }
-    MotionHandle BindToLocalPosition(Transform* t)
-        requires std::is_same_v<T, Vector3>
-    {
+    MotionHandle BindToLocalPosition(Transform* t) requires std::is_same_v<T, Vector3> {
         return BindTransform(detail::MotionTarget::LocalPosition, t);
     }
-    MotionHandle BindToLocalScale(Transform* t)
-        requires std::is_same_v<T, Vector3>
-    {
+    MotionHandle BindToLocalScale(Transform* t) requires std::is_same_v<T, Vector3> {
         return BindTransform(detail::MotionTarget::LocalScale, t);
     }
     /// Writes x and y into a UI rectangle's anchored position (any type with
     /// `set_anchoredPosition(Vector2)`); ends with the rectangle when it is an engine object.
     template <class Rect>
-    MotionHandle BindToAnchoredPosition(Rect* rect)
-        requires std::is_same_v<T, Vector3>
-    {
+    MotionHandle BindToAnchoredPosition(Rect* rect) requires std::is_same_v<T, Vector3> {
         const Object* owner = nullptr;
         if constexpr (std::is_base_of_v<Object, Rect>) owner = rect;
         return Bind(owner, [rect](Vector3 v) { rect->set_anchoredPosition(Vector2{v.x, v.y}); });
@@ -223,7 +215,9 @@ private:
         b.transform = t;
         return Schedule(std::move(b));
     }
-    MotionHandle Schedule(detail::MotionBinding&& b) { return detail::ScheduleMotion(std::move(s_), std::move(b)); }
+    MotionHandle Schedule(detail::MotionBinding&& b) {
+        return detail::ScheduleMotion(std::move(s_), std::move(b));
+    }
     detail::MotionSettings s_;
 };
 
@@ -231,7 +225,9 @@ class Motion {
 public:
     /// A motion from `from` to `to` over `duration` seconds per pass (linear, one pass, no delay).
     static MotionBuilder<float> Create(float from, float to, float duration) { return {from, to, duration}; }
-    static MotionBuilder<Vector3> Create(Vector3 from, Vector3 to, float duration) { return {from, to, duration}; }
+    static MotionBuilder<Vector3> Create(Vector3 from, Vector3 to, float duration) {
+        return {from, to, duration};
+    }
 
     /// Discards every motion without callbacks; their awaiters never resume (frames destroyed).
     static void StopAll();

@@ -11,7 +11,9 @@ namespace engine {
 namespace detail {
 
 namespace {
-bool SamePoint(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 9.99999944e-11f; }
+bool SamePoint(Vector3 a, Vector3 b) {
+    return (a - b).sqrMagnitude() < 9.99999944e-11f;
+}
 }  // namespace
 
 TweenPath::TweenPath(PathType type, PathPoints waypoints, int resolution)
@@ -21,7 +23,8 @@ TweenPath::TweenPath(PathType type, PathPoints waypoints, int resolution)
     const std::size_t last = wps_.size() - 1;
     if (type_ == PathType::Linear) {
         lengths_.push_back(0);
-        for (std::size_t i = 1; i <= last; ++i) lengths_.push_back(lengths_.back() + Vector3::Distance(wps_[i - 1], wps_[i]));
+        for (std::size_t i = 1; i <= last; ++i)
+            lengths_.push_back(lengths_.back() + Vector3::Distance(wps_[i - 1], wps_[i]));
         length_ = lengths_.back();
         return;
     }
@@ -56,8 +59,8 @@ Vector3 TweenPath::PointAt(float u) const {
     Vector3 b = wps_[i];
     Vector3 c = wps_[i + 1];
     Vector3 d = i + 2 > n ? endControl_ : wps_[i + 2];
-    return 0.5f * ((-a + 3.0f * b - 3.0f * c + d) * (s * s * s) + (2.0f * a - 5.0f * b + 4.0f * c - d) * (s * s) +
-                   (-a + c) * s + 2.0f * b);
+    return 0.5f * ((-a + 3.0f * b - 3.0f * c + d) * (s * s * s) +
+                   (2.0f * a - 5.0f * b + 4.0f * c - d) * (s * s) + (-a + c) * s + 2.0f * b);
 }
 
 Vector3 TweenPath::PointAtLength(float fraction) const {
@@ -209,7 +212,8 @@ private:
         PathPoints wps = std::move(t.waypoints);
         const Vector3 current = tr->position();
         constexpr std::size_t kMinWaypoints = 1;
-        if (!(wps.size() > kMinWaypoints && detail::SamePoint(wps[0], current))) wps.insert(wps.begin(), current);
+        if (!(wps.size() > kMinWaypoints && detail::SamePoint(wps[0], current)))
+            wps.insert(wps.begin(), current);
         t.path = std::make_unique<detail::TweenPath>(t.pathType, std::move(wps), t.resolution);
     }
 
@@ -232,9 +236,13 @@ private:
     Ref<TweenDriver> driver_;
 };
 
-void TweenDriver::Update() { Runtime::Current().Get<TweenManager>().Update(Time::deltaTime()); }
+void TweenDriver::Update() {
+    Runtime::Current().Get<TweenManager>().Update(Time::deltaTime());
+}
 
-TweenManager& Manager() { return Runtime::Current().Get<TweenManager>(); }
+TweenManager& Manager() {
+    return Runtime::Current().Get<TweenManager>();
+}
 
 }  // namespace
 

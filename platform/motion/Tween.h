@@ -89,7 +89,8 @@ private:
     PathType type_;
     PathPoints wps_;
     Vector3 startControl_, endControl_;
-    std::vector<float, BlockAllocator<float>> times_, lengths_;  // Catmull-Rom length table; Linear: cumulative waypoint lengths
+    std::vector<float, BlockAllocator<float>> times_,
+        lengths_;  // Catmull-Rom length table; Linear: cumulative waypoint lengths
     float length_ = 0;
 };
 }  // namespace detail

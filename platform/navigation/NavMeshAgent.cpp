@@ -75,7 +75,9 @@ bool NavMeshAgent::SetDestination(Vector3 pos) {
     return true;
 }
 
-Vector3 NavMeshAgent::destination() const { return hasTarget_ ? target_ : transform()->position(); }
+Vector3 NavMeshAgent::destination() const {
+    return hasTarget_ ? target_ : transform()->position();
+}
 
 void NavMeshAgent::set_isStopped(bool value) {
     if (!Placed("isStopped")) return;
@@ -111,7 +113,9 @@ float NavMeshAgent::remainingDistance() const {
     return world_->RemainingDistance(this);
 }
 
-bool NavMeshAgent::pathPending() const { return slot_ >= 0 && world_->Pending(this); }
+bool NavMeshAgent::pathPending() const {
+    return slot_ >= 0 && world_->Pending(this);
+}
 
 bool NavMeshAgent::hasPath() const {
     if (slot_ < 0) return false;

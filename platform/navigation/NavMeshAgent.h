@@ -21,9 +21,9 @@ public:
     ~NavMeshAgent() override;
 
     // ---- settings (radius and height apply when the agent is next placed) ----
-    float radius = 0.5f;      // world units [Limit: <= 1]
-    float height = 2.0f;      // world units
-    float baseOffset = 0.0f;  // the object stands this high above the nav mesh
+    float radius = 0.5f;          // world units [Limit: <= 1]
+    float height = 2.0f;          // world units
+    float baseOffset = 0.0f;      // the object stands this high above the nav mesh
     float angularSpeed = 120.0f;  // degrees per second of turning towards the velocity
     bool updatePosition = true;
     bool updateRotation = true;

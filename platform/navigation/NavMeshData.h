@@ -11,12 +11,12 @@ namespace engine {
 struct NavMeshData {
     /// One serialised tile each, in the run-time library's format.
     std::vector<std::vector<unsigned char>> tiles;
-    Vector3 origin;          // world position of the tile grid's corner
-    float tileSize = 0.0f;   // world units per tile side
-    int maxTiles = 0;        // power of two, at least tiles.size()
+    Vector3 origin;           // world position of the tile grid's corner
+    float tileSize = 0.0f;    // world units per tile side
+    int maxTiles = 0;         // power of two, at least tiles.size()
     int maxPolysPerTile = 0;  // power of two
     float agentRadius = 0.0f, agentHeight = 0.0f, agentClimb = 0.0f;  // as built, world units
-    Bounds bounds;           // of the walkable geometry
+    Bounds bounds;                                                    // of the walkable geometry
 };
 
 /// A loaded nav mesh, for removing it again. Zero is none.

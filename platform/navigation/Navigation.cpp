@@ -29,6 +29,8 @@ bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance)
     return true;
 }
 
-float NavMesh::PathLength(Vector3 from, Vector3 to) { return detail::World().PathLength(from, to); }
+float NavMesh::PathLength(Vector3 from, Vector3 to) {
+    return detail::World().PathLength(from, to);
+}
 
 }  // namespace engine

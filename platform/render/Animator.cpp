@@ -32,8 +32,7 @@ bool Animator::IsTriggerSet(int id) const {
 void Animator::EvaluateIK() {
     if (!enabled() || !gameObject()->activeInHierarchy()) return;
     for (const auto& [ref, receiver] : Cache().ikReceivers)
-        if (const Component* c = ref.get(); c && c->isActiveAndEnabled())
-            receiver->OnAnimatorIK(0);
+        if (const Component* c = ref.get(); c && c->isActiveAndEnabled()) receiver->OnAnimatorIK(0);
 }
 
 }  // namespace engine
@@ -83,7 +82,9 @@ void Animator::Evaluate() {
     EvaluateIK();
 }
 
-void Animator::OnEnable() { RenderSystem::Current().Add(this); }
+void Animator::OnEnable() {
+    RenderSystem::Current().Add(this);
+}
 
 void Animator::OnDisable() {
     if (slot_.system) slot_.system->Remove(this);

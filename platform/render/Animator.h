@@ -85,7 +85,8 @@ private:
     /// on it, collected again when the object's hierarchyVersion moves. Not carried over when cloned.
     struct RendererCache {
         std::vector<Ref<Renderer>> renderers;
-        std::vector<std::pair<Ref<Component>, IKReceiver*>> ikReceivers;  // on this object, in component order
+        std::vector<std::pair<Ref<Component>, IKReceiver*>>
+            ikReceivers;  // on this object, in component order
         std::uint32_t version = 0;
         bool valid = false;
         RendererCache() = default;

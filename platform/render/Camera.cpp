@@ -41,7 +41,9 @@ namespace engine {
 Frustum Frustum::FromMatrix(const Matrix4x4& m) {
     auto row = [&](int r) { return Vector4{m.Get(r, 0), m.Get(r, 1), m.Get(r, 2), m.Get(r, 3)}; };
     Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto add = [](Vector4 a, Vector4 b, float s) { return Vector4{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w}; };
+    auto add = [](Vector4 a, Vector4 b, float s) {
+        return Vector4{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w};
+    };
     Frustum f;
     f.planes[0] = add(r3, r0, 1.0f);
     f.planes[1] = add(r3, r0, -1.0f);
@@ -58,7 +60,8 @@ Frustum Frustum::FromMatrix(const Matrix4x4& m) {
 
 bool Frustum::Intersects(const Bounds& box) const {
     for (const Vector4& p : planes) {
-        float reach = std::fabs(p.x) * box.extents.x + std::fabs(p.y) * box.extents.y + std::fabs(p.z) * box.extents.z;
+        float reach =
+            std::fabs(p.x) * box.extents.x + std::fabs(p.y) * box.extents.y + std::fabs(p.z) * box.extents.z;
         if (p.x * box.center.x + p.y * box.center.y + p.z * box.center.z + p.w + reach < 0.0f) return false;
     }
     return true;
@@ -74,9 +77,13 @@ Camera::~Camera() {
     if (slot_.system) slot_.system->Remove(this);
 }
 
-Frustum Camera::frustum() const { return Frustum::FromMatrix(projectionMatrix() * worldToCameraMatrix()); }
+Frustum Camera::frustum() const {
+    return Frustum::FromMatrix(projectionMatrix() * worldToCameraMatrix());
+}
 
-void Camera::OnEnable() { RenderSystem::Current().Add(this); }
+void Camera::OnEnable() {
+    RenderSystem::Current().Add(this);
+}
 
 void Camera::OnDisable() {
     if (slot_.system) slot_.system->Remove(this);

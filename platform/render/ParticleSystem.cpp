@@ -76,7 +76,8 @@ void ParticleSystem::Advance(float dt) {
     if (!main.loop) {
         emitting_ = false;
         cycleTime_ = main.duration;
-        if (emission.enabled && emission.rateOverTime > 0.0f) aliveUntil_ = clock_ - overshoot + main.startLifetime;
+        if (emission.enabled && emission.rateOverTime > 0.0f)
+            aliveUntil_ = clock_ - overshoot + main.startLifetime;
         return;
     }
     cycleTime_ = main.duration > 0.0f ? std::fmod(overshoot, main.duration) : 0.0f;

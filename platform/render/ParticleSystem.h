@@ -11,11 +11,11 @@ enum class ParticleSystemStopBehavior { StopEmittingAndClear, StopEmitting };
 class ParticleSystem : public Component {
 public:
     struct MainModule {
-        float duration = 5.0f;       // seconds of one emission cycle
+        float duration = 5.0f;  // seconds of one emission cycle
         bool loop = true;
         float startLifetime = 5.0f;  // seconds a particle lives
         float simulationSpeed = 1.0f;
-        bool playOnAwake = true;     // plays each time the object becomes active
+        bool playOnAwake = true;  // plays each time the object becomes active
         bool useUnscaledTime = false;
     };
     struct EmissionModule {
@@ -32,7 +32,8 @@ public:
 
     /// Starts (or resumes) emitting; with children, every active particle system below too.
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+    void Stop(bool withChildren = true,
+              ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
     /// Removes every live particle; emission goes on if playing.
     void Clear(bool withChildren = true);
@@ -56,7 +57,9 @@ private:
     void ForEach(bool withChildren, Fn fn);
     void PlaySelf();
     void Advance(float dt);
-    bool Emits() const { return emission.enabled && (emission.rateOverTime > 0.0f || emission.burstCount > 0); }
+    bool Emits() const {
+        return emission.enabled && (emission.rateOverTime > 0.0f || emission.burstCount > 0);
+    }
     bool HasLiveParticles() const { return clock_ < aliveUntil_; }
 
     bool emitting_ = false;

@@ -33,7 +33,8 @@ void RemoveFrom(std::vector<T*>& list, detail::RenderSlot& slot, detail::RenderS
 RenderSystem::RenderSystem() {
     Runtime& rt = Runtime::Current();
     renderHook_ = rt.AddHook(Stage::Render, [this] { RenderStage(); });
-    animatorHook_ = rt.AddHook(Stage::PostUpdate, [this] { EvaluateAnimators(); }, HookOrder::kAnimation);
+    animatorHook_ = rt.AddHook(
+        Stage::PostUpdate, [this] { EvaluateAnimators(); }, HookOrder::kAnimation);
 }
 
 RenderSystem::~RenderSystem() {
@@ -45,23 +46,35 @@ RenderSystem::~RenderSystem() {
     for (Animator* a : animators_) a->slot_.system = nullptr, a->slot_.index = -1;
 }
 
-void RenderSystem::Add(Camera* c) { AddTo(cameras_, c, c->slot_, this); }
+void RenderSystem::Add(Camera* c) {
+    AddTo(cameras_, c, c->slot_, this);
+}
 void RenderSystem::Remove(Camera* c) {
     RemoveFrom<Camera>(cameras_, c->slot_, [](Camera* x) -> detail::RenderSlot& { return x->slot_; });
 }
-void RenderSystem::Add(Renderer* r) { AddTo(renderers_, r, r->slot_, this); }
+void RenderSystem::Add(Renderer* r) {
+    AddTo(renderers_, r, r->slot_, this);
+}
 void RenderSystem::Remove(Renderer* r) {
     RemoveFrom<Renderer>(renderers_, r->slot_, [](Renderer* x) -> detail::RenderSlot& { return x->slot_; });
 }
-void RenderSystem::Add(TrailRenderer* t) { AddTo(trails_, t, t->trailSlot_, this); }
+void RenderSystem::Add(TrailRenderer* t) {
+    AddTo(trails_, t, t->trailSlot_, this);
+}
 void RenderSystem::Remove(TrailRenderer* t) {
-    RemoveFrom<TrailRenderer>(trails_, t->trailSlot_, [](TrailRenderer* x) -> detail::RenderSlot& { return x->trailSlot_; });
+    RemoveFrom<TrailRenderer>(trails_, t->trailSlot_,
+                              [](TrailRenderer* x) -> detail::RenderSlot& { return x->trailSlot_; });
 }
-void RenderSystem::Add(ParticleSystem* p) { AddTo(particles_, p, p->slot_, this); }
+void RenderSystem::Add(ParticleSystem* p) {
+    AddTo(particles_, p, p->slot_, this);
+}
 void RenderSystem::Remove(ParticleSystem* p) {
-    RemoveFrom<ParticleSystem>(particles_, p->slot_, [](ParticleSystem* x) -> detail::RenderSlot& { return x->slot_; });
+    RemoveFrom<ParticleSystem>(particles_, p->slot_,
+                               [](ParticleSystem* x) -> detail::RenderSlot& { return x->slot_; });
 }
-void RenderSystem::Add(Animator* a) { AddTo(animators_, a, a->slot_, this); }
+void RenderSystem::Add(Animator* a) {
+    AddTo(animators_, a, a->slot_, this);
+}
 void RenderSystem::Remove(Animator* a) {
     RemoveFrom<Animator>(animators_, a->slot_, [](Animator* x) -> detail::RenderSlot& { return x->slot_; });
 }

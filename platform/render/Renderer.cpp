@@ -44,7 +44,8 @@ Bounds Renderer::bounds() const {
 
 Material* Renderer::material() {
     if (!sharedMaterial || sharedMaterial.get() != ownMaterial_) {
-        sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
+        sharedMaterial =
+            sharedMaterial ? std::make_shared<Material>(*sharedMaterial) : std::make_shared<Material>();
         sharedMaterial->name += " (Instance)";
         ownMaterial_ = sharedMaterial.get();
     }

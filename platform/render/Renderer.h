@@ -119,7 +119,7 @@ public:
     LightType type = LightType::Directional;
     Color color = Color::white();
     float intensity = 1.0f;
-    float range = 10.0f;     // world units, point and spot lights
+    float range = 10.0f;      // world units, point and spot lights
     float spotAngle = 30.0f;  // degrees
     LightShadows shadows = LightShadows::None;
 };

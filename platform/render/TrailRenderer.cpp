@@ -25,7 +25,8 @@ void TrailRenderer::OnDisable() {
 }
 
 void TrailRenderer::Advance(double now) {
-    auto firstLive = std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born <= time; });
+    auto firstLive =
+        std::find_if(points_.begin(), points_.end(), [&](const Point& p) { return now - p.born <= time; });
     points_.erase(points_.begin(), firstLive);
     if (!emitting) return;
     Vector3 pos = transform()->position();

@@ -11,9 +11,9 @@ namespace engine {
 
 class TrailRenderer : public Renderer {
 public:
-    float time = 5.0f;               // seconds a point lives
-    float startWidth = 1.0f;         // world units at the head
-    float endWidth = 1.0f;           // world units at the tail
+    float time = 5.0f;        // seconds a point lives
+    float startWidth = 1.0f;  // world units at the head
+    float endWidth = 1.0f;    // world units at the tail
     float widthMultiplier = 1.0f;
     float minVertexDistance = 0.1f;  // world units between dropped points
     /// While false, no new points are dropped; existing ones age out.

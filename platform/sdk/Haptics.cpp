@@ -15,7 +15,9 @@ struct HapticsState final : Subsystem {
     bool enabled = true;
     std::vector<HapticRequest> requests;
 };
-HapticsState& State() { return Runtime::Current().Get<HapticsState>(); }
+HapticsState& State() {
+    return Runtime::Current().Get<HapticsState>();
+}
 }  // namespace
 
 void Haptics::PlayPreset(HapticPreset preset) {
@@ -23,14 +25,20 @@ void Haptics::PlayPreset(HapticPreset preset) {
     s.requests.push_back({preset, s.enabled});
 }
 
-bool Haptics::hapticsEnabled() { return State().enabled; }
-void Haptics::set_hapticsEnabled(bool enabled) { State().enabled = enabled; }
-const std::vector<HapticRequest>& Haptics::requests() { return State().requests; }
+bool Haptics::hapticsEnabled() {
+    return State().enabled;
+}
+void Haptics::set_hapticsEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+const std::vector<HapticRequest>& Haptics::requests() {
+    return State().requests;
+}
 
 int Haptics::PlayedCount(HapticPreset preset) {
     const auto& r = State().requests;
-    return static_cast<int>(
-        std::count_if(r.begin(), r.end(), [preset](const HapticRequest& q) { return q.played && q.preset == preset; }));
+    return static_cast<int>(std::count_if(
+        r.begin(), r.end(), [preset](const HapticRequest& q) { return q.played && q.preset == preset; }));
 }
 
 }  // namespace engine

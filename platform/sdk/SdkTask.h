@@ -57,7 +57,8 @@ public:
     }
     /// Runs `fn` on the main thread (MainThreadQueue stage) after completion; never in place.
     void ContinueWithOnMainThread(Continuation fn) const {
-        ContinueWith([fn = std::move(fn)](const SdkTask& t) { MainThreadDispatcher::Post([fn, t] { fn(t); }); });
+        ContinueWith(
+            [fn = std::move(fn)](const SdkTask& t) { MainThreadDispatcher::Post([fn, t] { fn(t); }); });
     }
     /// Blocks the calling thread until completion or the timeout; true when completed. For tests and tools.
     bool Wait(std::chrono::milliseconds timeout) const {

@@ -13,10 +13,13 @@ using Limits = std::numeric_limits<double>;
 struct V {
     double x, y, z;
 };
-inline double Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double Dot(V a, V b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // Gauss-Legendre, 5 nodes on [-1, 1].
-constexpr double kGaussX[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640, 0.9061798459386640};
+constexpr double kGaussX[5] = {0.0, -0.5384693101056831, 0.5384693101056831, -0.9061798459386640,
+                               0.9061798459386640};
 constexpr double kGaussW[5] = {0.5688888888888889, 0.4786286704993665, 0.4786286704993665, 0.2369268850561891,
                                0.2369268850561891};
 
@@ -32,7 +35,9 @@ constexpr int kMaxCells = 1 << 20;
 
 }  // namespace
 
-SplineComputer::SplineComputer(const SplineComputer& other) : Component(other) { SetPoints(other.points_); }
+SplineComputer::SplineComputer(const SplineComputer& other) : Component(other) {
+    SetPoints(other.points_);
+}
 
 void SplineComputer::SetPoints(std::vector<Vector3> points) {
     points_ = std::move(points);
@@ -50,8 +55,11 @@ SplineComputer::DVec SplineComputer::Point(double t, DVec* d1, DVec* d2) const {
         *d1 = {c[1].x + u * (2.0 * c[2].x + u * 3.0 * c[3].x), c[1].y + u * (2.0 * c[2].y + u * 3.0 * c[3].y),
                c[1].z + u * (2.0 * c[2].z + u * 3.0 * c[3].z)};
     }
-    if (d2) *d2 = {2.0 * c[2].x + u * 6.0 * c[3].x, 2.0 * c[2].y + u * 6.0 * c[3].y, 2.0 * c[2].z + u * 6.0 * c[3].z};
-    return {c[0].x + u * (c[1].x + u * (c[2].x + u * c[3].x)), c[0].y + u * (c[1].y + u * (c[2].y + u * c[3].y)),
+    if (d2)
+        *d2 = {2.0 * c[2].x + u * 6.0 * c[3].x, 2.0 * c[2].y + u * 6.0 * c[3].y,
+               2.0 * c[2].z + u * 6.0 * c[3].z};
+    return {c[0].x + u * (c[1].x + u * (c[2].x + u * c[3].x)),
+            c[0].y + u * (c[1].y + u * (c[2].y + u * c[3].y)),
             c[0].z + u * (c[1].z + u * (c[2].z + u * c[3].z))};
 }
 
@@ -75,7 +83,9 @@ SplineSample SplineComputer::Evaluate(double percent) const {
     return out;
 }
 
-Vector3 SplineComputer::EvaluatePosition(double percent) const { return Evaluate(percent).position; }
+Vector3 SplineComputer::EvaluatePosition(double percent) const {
+    return Evaluate(percent).position;
+}
 
 float SplineComputer::CalculateLength(double from, double to) const {
     if (points_.size() < 2) return 0.0f;
@@ -116,8 +126,9 @@ void SplineComputer::Rebuild() {
     if (n < 2) return;
     const int segs = n - 1;
     auto P = [&](int i) -> DVec {
-        if (i < 0) return {2.0 * points_[0].x - points_[1].x, 2.0 * points_[0].y - points_[1].y,
-                           2.0 * points_[0].z - points_[1].z};
+        if (i < 0)
+            return {2.0 * points_[0].x - points_[1].x, 2.0 * points_[0].y - points_[1].y,
+                    2.0 * points_[0].z - points_[1].z};
         if (i >= n)
             return {2.0 * points_[n - 1].x - points_[n - 2].x, 2.0 * points_[n - 1].y - points_[n - 2].y,
                     2.0 * points_[n - 1].z - points_[n - 2].z};
@@ -235,7 +246,8 @@ void SplineComputer::BuildNearTable(double cell, double margin) {
         return dx * dx + dz * dz;
     };
     for (std::size_t i = 0; i < samples_.size(); ++i) {
-        const int x = static_cast<int>((samples_[i].x - minX) * nearInv_), z = static_cast<int>((samples_[i].z - minZ) * nearInv_);
+        const int x = static_cast<int>((samples_[i].x - minX) * nearInv_),
+                  z = static_cast<int>((samples_[i].z - minZ) * nearInv_);
         const std::size_t c = static_cast<std::size_t>(std::clamp(z, 0, H - 1)) * W + std::clamp(x, 0, W - 1);
         if (near[c] < 0 || dist2(static_cast<std::int32_t>(i), c % W, c / W) < dist2(near[c], c % W, c / W))
             near[c] = static_cast<std::int32_t>(i);
@@ -247,13 +259,15 @@ void SplineComputer::BuildNearTable(double cell, double margin) {
         if (cand >= 0 && (mine < 0 || dist2(cand, x, z) < dist2(mine, x, z))) mine = cand;
     };
     for (int z = 0; z < H; ++z) {
-        for (int x = 0; x < W; ++x) relax(x, z, x - 1, z), relax(x, z, x, z - 1), relax(x, z, x - 1, z - 1),
-            relax(x, z, x + 1, z - 1);
+        for (int x = 0; x < W; ++x)
+            relax(x, z, x - 1, z), relax(x, z, x, z - 1), relax(x, z, x - 1, z - 1),
+                relax(x, z, x + 1, z - 1);
         for (int x = W - 1; x >= 0; --x) relax(x, z, x + 1, z);
     }
     for (int z = H - 1; z >= 0; --z) {
-        for (int x = W - 1; x >= 0; --x) relax(x, z, x + 1, z), relax(x, z, x, z + 1), relax(x, z, x + 1, z + 1),
-            relax(x, z, x - 1, z + 1);
+        for (int x = W - 1; x >= 0; --x)
+            relax(x, z, x + 1, z), relax(x, z, x, z + 1), relax(x, z, x + 1, z + 1),
+                relax(x, z, x - 1, z + 1);
         for (int x = 0; x < W; ++x) relax(x, z, x - 1, z);
     }
     // The reach: the farthest corner of the cell from the best sample around the propagated one.
@@ -292,9 +306,11 @@ void SplineComputer::BuildNearTable(double cell, double margin) {
         for (std::uint32_t k = 0; k < chunks_.size(); ++k) {
             const Chunk& c = chunks_[k];
             const int x0 = std::max(0, static_cast<int>(std::floor((c.lo.x - maxReach - minX) * nearInv_)));
-            const int x1 = std::min(W - 1, static_cast<int>(std::floor((c.hi.x + maxReach - minX) * nearInv_)));
+            const int x1 =
+                std::min(W - 1, static_cast<int>(std::floor((c.hi.x + maxReach - minX) * nearInv_)));
             const int z0 = std::max(0, static_cast<int>(std::floor((c.lo.z - maxReach - minZ) * nearInv_)));
-            const int z1 = std::min(H - 1, static_cast<int>(std::floor((c.hi.z + maxReach - minZ) * nearInv_)));
+            const int z1 =
+                std::min(H - 1, static_cast<int>(std::floor((c.hi.z + maxReach - minZ) * nearInv_)));
             for (int z = z0; z <= z1; ++z)
                 for (int x = x0; x <= x1; ++x) {
                     const std::size_t cellIndex = static_cast<std::size_t>(z) * W + x;
@@ -307,7 +323,9 @@ void SplineComputer::BuildNearTable(double cell, double margin) {
     for (std::size_t c = 1; c <= cells; ++c) counts[c] += counts[c - 1];
     nearStart_ = counts;
     std::vector<std::pair<double, std::uint32_t>> sorted(counts.back());
-    forEachCandidate([&](std::size_t cellIndex, double d2, std::uint32_t k) { sorted[counts[cellIndex]++] = {d2, k}; });
+    forEachCandidate([&](std::size_t cellIndex, double d2, std::uint32_t k) {
+        sorted[counts[cellIndex]++] = {d2, k};
+    });
     nearChunks_.resize(sorted.size());
     for (std::size_t c = 0; c < cells; ++c) {
         auto first = sorted.begin() + nearStart_[c], end = sorted.begin() + nearStart_[c + 1];
@@ -457,7 +475,9 @@ double SplineComputer::Finish(const DVec& q, int piece, double f) const {
     return std::clamp(t / sampleT_.back(), 0.0, 1.0);
 }
 
-void SplineComputer::Project(Vector3 position, SplineSample& result) const { result = Evaluate(Project(position)); }
+void SplineComputer::Project(Vector3 position, SplineSample& result) const {
+    result = Evaluate(Project(position));
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -64,7 +64,7 @@ private:
     std::vector<Chunk> chunks_;
     double gridMinX_ = 0, gridMinZ_ = 0, cellSize_ = 1, invCell_ = 1;
     int gridW_ = 0, gridH_ = 0;
-    std::vector<std::uint32_t> cellStart_;   // gridW_ * gridH_ + 1 offsets into cellChunks_
+    std::vector<std::uint32_t> cellStart_;  // gridW_ * gridH_ + 1 offsets into cellChunks_
     std::vector<std::uint32_t> cellChunks_;
     // Near the curve, a finer grid whose cells list (at build time) every chunk that can hold the
     // nearest point of a query in the cell, as long as the answer is within the cell's reach.

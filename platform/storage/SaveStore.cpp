@@ -9,15 +9,20 @@ namespace engine {
 using detail::SaveFile;
 using detail::ValueType;
 
-void SaveStore::Save(std::string_view key, int value) { SaveFile().PutInteger(key, ValueType::Int, value); }
-void SaveStore::Save(std::string_view key, bool value) { SaveFile().PutInteger(key, ValueType::Bool, value ? 1 : 0); }
+void SaveStore::Save(std::string_view key, int value) {
+    SaveFile().PutInteger(key, ValueType::Int, value);
+}
+void SaveStore::Save(std::string_view key, bool value) {
+    SaveFile().PutInteger(key, ValueType::Bool, value ? 1 : 0);
+}
 void SaveStore::Save(std::string_view key, DateTime value) {
     SaveFile().PutText(key, ValueType::DateTime, value.ToIso8601());
 }
 
 int SaveStore::LoadInt(std::string_view key, int defaultValue) {
     auto v = SaveFile().GetInteger(key, ValueType::Int);
-    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return defaultValue;
+    if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
+        return defaultValue;
     return static_cast<int>(*v);
 }
 
@@ -34,7 +39,11 @@ DateTime SaveStore::LoadDateTime(std::string_view key, DateTime defaultValue) {
     return out;
 }
 
-bool SaveStore::KeyExists(std::string_view key) { return SaveFile().Contains(key); }
-void SaveStore::DeleteKey(std::string_view key) { SaveFile().Erase(key); }
+bool SaveStore::KeyExists(std::string_view key) {
+    return SaveFile().Contains(key);
+}
+void SaveStore::DeleteKey(std::string_view key) {
+    SaveFile().Erase(key);
+}
 
 }  // namespace engine

@@ -19,8 +19,12 @@ KeyValueFile& Ensure(std::unique_ptr<KeyValueFile>& slot, const char* label) {
 }
 }  // namespace
 
-KeyValueFile& PrefsFile() { return Ensure(g_prefs, "preference store"); }
-KeyValueFile& SaveFile() { return Ensure(g_save, "save store"); }
+KeyValueFile& PrefsFile() {
+    return Ensure(g_prefs, "preference store");
+}
+KeyValueFile& SaveFile() {
+    return Ensure(g_save, "save store");
+}
 }  // namespace detail
 
 bool Storage::Open(const std::filesystem::path& dataDir) {

@@ -24,7 +24,9 @@ struct CancelState {
 class CancellationToken {
 public:
     CancellationToken() = default;
-    bool IsCancellationRequested() const { return state_ && state_->canceled.load(std::memory_order_acquire); }
+    bool IsCancellationRequested() const {
+        return state_ && state_->canceled.load(std::memory_order_acquire);
+    }
     bool CanBeCanceled() const { return state_ != nullptr; }
     void ThrowIfCancellationRequested() const {
         if (IsCancellationRequested()) throw OperationCanceledException();
@@ -42,7 +44,8 @@ class CancellationTokenSource {
 public:
     CancellationTokenSource() : state_(std::make_shared<detail::CancelState>()) {}
     void Cancel() {
-        if (!state_->disposed.load(std::memory_order_acquire)) state_->canceled.store(true, std::memory_order_release);
+        if (!state_->disposed.load(std::memory_order_acquire))
+            state_->canceled.store(true, std::memory_order_release);
     }
     void Dispose() { state_->disposed.store(true, std::memory_order_release); }
     bool IsCancellationRequested() const { return state_->canceled.load(std::memory_order_acquire); }

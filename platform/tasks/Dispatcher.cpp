@@ -77,9 +77,13 @@ void MainThreadDispatcher::Post(std::function<void()> work) {
     Queue().items.push_back(std::move(work));
 }
 
-void MainThreadDispatcher::Attach() { Runtime::Current().Get<DispatchPump>(); }
+void MainThreadDispatcher::Attach() {
+    Runtime::Current().Get<DispatchPump>();
+}
 
-bool MainThreadDispatcher::IsMainThread() { return g_mainThread.load() == std::this_thread::get_id(); }
+bool MainThreadDispatcher::IsMainThread() {
+    return g_mainThread.load() == std::this_thread::get_id();
+}
 
 // ---------------------------------------------------------------------------------------------
 

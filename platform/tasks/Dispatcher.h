@@ -73,10 +73,14 @@ Task<R> RunOnWorker(F work) {
                 finish = [tcs = std::move(tcs)]() mutable { tcs.TrySetResult(); };
             } else {
                 R value = work();
-                finish = [tcs = std::move(tcs), value = std::move(value)]() mutable { tcs.TrySetResult(std::move(value)); };
+                finish = [tcs = std::move(tcs), value = std::move(value)]() mutable {
+                    tcs.TrySetResult(std::move(value));
+                };
             }
         } catch (...) {
-            finish = [tcs = std::move(tcs), e = std::current_exception()]() mutable { tcs.TrySetException(e); };
+            finish = [tcs = std::move(tcs), e = std::current_exception()]() mutable {
+                tcs.TrySetException(e);
+            };
         }
         MainThreadDispatcher::Post(std::move(finish));
     });

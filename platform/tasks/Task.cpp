@@ -52,8 +52,10 @@ public:
         head_ = p;
     }
     void Unlink(PromiseBase* p) {
-        if (p->prev_) p->prev_->next_ = p->next_;
-        else head_ = p->next_;
+        if (p->prev_)
+            p->prev_->next_ = p->next_;
+        else
+            head_ = p->next_;
         if (p->next_) p->next_->prev_ = p->prev_;
         p->prev_ = p->next_ = nullptr;
         p->registry_ = nullptr;
@@ -64,9 +66,9 @@ public:
         Kind kind = Kind::NextFrame;
         TaskCompletionSource<void> tcs;
         CancellationToken token;
-        int frame = 0;          // frame counter when created
-        float elapsed = 0.0f;   // seconds of scaled time summed so far
-        float length = 0.0f;    // seconds
+        int frame = 0;         // frame counter when created
+        float elapsed = 0.0f;  // seconds of scaled time summed so far
+        float length = 0.0f;   // seconds
         std::function<bool()> predicate;
         bool finished = false;
         static void* operator new(std::size_t bytes) { return TakeBlock(bytes); }
@@ -319,7 +321,9 @@ Task<> Canceled() {
 }
 }  // namespace
 
-Task<> Tasks::FromCanceled() { return Canceled(); }
+Task<> Tasks::FromCanceled() {
+    return Canceled();
+}
 
 Task<> Tasks::Yield(CancellationToken token) {
     if (token.IsCancellationRequested()) return Canceled();

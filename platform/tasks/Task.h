@@ -29,7 +29,6 @@
 
 namespace engine {
 
-
 template <class T>
 class TaskCompletionSource;
 
@@ -95,7 +94,8 @@ public:
         if constexpr (IsTask<std::remove_cvref_t<A>>::value)
             return std::forward<A>(a).operator co_await();
         else
-            return ForeignAwaiter<decltype(GetAwaiter(std::forward<A>(a)))>{GetAwaiter(std::forward<A>(a)), this};
+            return ForeignAwaiter<decltype(GetAwaiter(std::forward<A>(a)))>{GetAwaiter(std::forward<A>(a)),
+                                                                            this};
     }
 
 protected:
@@ -131,20 +131,18 @@ template <class T = void>
 class TaskCompletionSource {
 public:
     TaskCompletionSource()
-        : state_(std::allocate_shared<detail::TaskState<T>>(detail::BlockAllocator<detail::TaskState<T>>{})) {}
+        : state_(std::allocate_shared<detail::TaskState<T>>(detail::BlockAllocator<detail::TaskState<T>>{})) {
+    }
     Task<T> GetTask() const { return Task<T>(state_); }
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(U value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(U value) {
         if (state_->done()) return false;
         state_->value.emplace(std::move(value));
         detail::TaskStateBase::CompleteAndResume(state_);
         return true;
     }
-    bool TrySetResult()
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() requires std::is_void_v<T> {
         if (state_->done()) return false;
         detail::TaskStateBase::CompleteAndResume(state_);
         return true;

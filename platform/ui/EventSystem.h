@@ -27,9 +27,9 @@ struct GraphicSlot {
 
 struct PointerEventData {
     int pointerId = 0;
-    Vector2 position;       // current screen point
-    Vector2 pressPosition;  // where the press began
-    Vector2 delta;          // movement since the last event
+    Vector2 position;                             // current screen point
+    Vector2 pressPosition;                        // where the press began
+    Vector2 delta;                                // movement since the last event
     GameObject* pointerCurrentRaycast = nullptr;  // top-most target under the point
     GameObject* pointerPress = nullptr;           // object that took the press
 };

@@ -8,7 +8,8 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Vector2 RectTransform::size() const {
-    if (auto* canvas = gameObject()->GetComponent<Canvas>(); canvas && !parentRect()) return canvas->pixelSize;
+    if (auto* canvas = gameObject()->GetComponent<Canvas>(); canvas && !parentRect())
+        return canvas->pixelSize;
     Vector2 parentSize = parentRect() ? parentRect()->size() : Vector2{};
     return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
             parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};

@@ -14,7 +14,7 @@ class RectTransform : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};  // fractions of the parent's rectangle
     Vector2 anchorMax{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};      // fraction of own rectangle that the position refers to
+    Vector2 pivot{0.5f, 0.5f};  // fraction of own rectangle that the position refers to
     Vector2 sizeDelta{100.0f, 100.0f};
 
     Vector2 anchoredPosition() const;

@@ -35,7 +35,8 @@ public:
     /// Removes every entry of the pair (Method, target).
     template <auto Method, class T>
     void RemoveListener(T* target) {
-        std::erase_if(listeners_, [&](const Listener& l) { return l.thunk == &Thunk<Method, T> && l.target == target; });
+        std::erase_if(listeners_,
+                      [&](const Listener& l) { return l.thunk == &Thunk<Method, T> && l.target == target; });
     }
     ListenerId AddListener(std::function<void(Args...)> fn) {
         Listener l;

@@ -19,7 +19,9 @@ void Graphic::OnDisable() {
     if (slot_.system) slot_.system->Remove(this);
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 void Button::Click() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

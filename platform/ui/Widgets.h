@@ -35,7 +35,7 @@ public:
     std::string sprite;  // sprite asset name; empty draws a plain rectangle
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
-    int fillOrigin = 0;        // edge or corner the fill grows from (0 = left/bottom)
+    int fillOrigin = 0;  // edge or corner the fill grows from (0 = left/bottom)
     bool fillClockwise = true;
     bool preserveAspect = false;
     /// Share drawn for a Filled image, 0..1.
@@ -46,7 +46,17 @@ private:
     float fillAmount_ = 1.0f;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public Graphic {
 public:

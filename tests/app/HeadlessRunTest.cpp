@@ -55,7 +55,6 @@ std::string WithoutWallTime(const std::string& text) {
 
 class HeadlessRunTest : public testing_support::GameTest {
 protected:
-
     /// The whole headless play on a fresh engine, seeded.
     std::string Play(std::uint64_t seed, int frames, int runs) {
         engine::Runtime::Reset();
@@ -119,7 +118,7 @@ TEST_F(HeadlessRunTest, AutopilotKeepsTheVehicleOnTheRoad) {
     std::optional<app::RunSummary> summary = run.PlayRun(1500);
     ASSERT_TRUE(summary.has_value());
     EXPECT_EQ(summary->frames, 1500);
-    EXPECT_GT(summary->route, 0.15);   // about 20 units a second on a 2,000-unit road
+    EXPECT_GT(summary->route, 0.15);  // about 20 units a second on a 2,000-unit road
     EXPECT_LT(worst, 6.0f) << "the road is 12 units wide";
 }
 
@@ -138,12 +137,13 @@ TEST_F(HeadlessRunTest, StatLevelsInTheSaveStoreDriveTheVehicle) {
             if (s.statType == type) return s.values.at(static_cast<std::size_t>(level));
         return -1;
     };
-    const int gas = at(StatType::Gas, 5), topSpeed = at(StatType::TopSpeed, 2), shield = at(StatType::Shield, 1);
+    const int gas = at(StatType::Gas, 5), topSpeed = at(StatType::TopSpeed, 2),
+              shield = at(StatType::Shield, 1);
     ASSERT_NE(gas, at(StatType::Gas, 0));
     ASSERT_NE(topSpeed, at(StatType::TopSpeed, 0));
-    EXPECT_NE(out.str().find(fmt::format("level 1 starts: gas {}, health {}, shield {}, top speed {}, acceleration {}",
-                                         gas, at(StatType::Health, 0), shield, topSpeed,
-                                         at(StatType::Acceleration, 0))),
+    EXPECT_NE(out.str().find(
+                  fmt::format("level 1 starts: gas {}, health {}, shield {}, top speed {}, acceleration {}",
+                              gas, at(StatType::Health, 0), shield, topSpeed, at(StatType::Acceleration, 0))),
               std::string::npos)
         << out.str();
     EXPECT_FLOAT_EQ(engine::FindObjectOfType<Torvik::ArcadeVehicleController>()->MaxSpeed,

@@ -61,7 +61,11 @@ TEST(OptionsTest, RunsJsonAndTheDisplayOptions) {
     const std::vector<Case> cases{
         {{"--runs", "3", "--json"}, 3, true, app::Display::Auto, false, ""},
         {{"--headless", "--runs=2"}, 2, false, app::Display::Headless, false, ""},
-        {{"--window", "--autopilot", "--screenshot", "/tmp/shot.png"}, 1, false, app::Display::Window, true,
+        {{"--window", "--autopilot", "--screenshot", "/tmp/shot.png"},
+         1,
+         false,
+         app::Display::Window,
+         true,
          "/tmp/shot.png"},
         {{"--screenshot=a.png"}, 1, false, app::Display::Auto, false, "a.png"},
     };
@@ -77,8 +81,8 @@ TEST(OptionsTest, RunsJsonAndTheDisplayOptions) {
 }
 
 TEST(OptionsTest, AcceptsEveryOptionInBothSpellings) {
-    Parsed p = Parse({"--frames", "120", "--seed=18446744073709551615", "--data-dir", "/tmp/b", "--remote-config",
-                      "/tmp/rc.json"});
+    Parsed p = Parse({"--frames", "120", "--seed=18446744073709551615", "--data-dir", "/tmp/b",
+                      "--remote-config", "/tmp/rc.json"});
     ASSERT_FALSE(p.result.exit) << p.err;
     EXPECT_EQ(p.result.options.frames, 120);
     ASSERT_TRUE(p.result.options.seed.has_value());
@@ -158,8 +162,8 @@ class DataDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("brambleton-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("brambleton-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
     }
     void TearDown() override { std::filesystem::remove_all(root); }

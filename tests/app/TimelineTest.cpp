@@ -31,8 +31,10 @@ protected:
         auto* go = engine::GameObject::Create("PlayerStatManager");
         go->SetActive(false);
         auto* stats = go->AddComponent<PlayerStatManager>();
-        stats->statValues = {{StatType::Gas, {50}, 0},    {StatType::Health, {100}, 0},
-                             {StatType::Shield, {30}, 0}, {StatType::TopSpeed, {28}, 0},
+        stats->statValues = {{StatType::Gas, {50}, 0},
+                             {StatType::Health, {100}, 0},
+                             {StatType::Shield, {30}, 0},
+                             {StatType::TopSpeed, {28}, 0},
                              {StatType::Acceleration, {10}, 0}};
         go->SetActive(true);
         hub = EventManager::Instance();
@@ -106,8 +108,8 @@ TEST_F(TimelineTest, TheFirstEndDecidesTheOutcome) {
         {"out of life", [](EventManager* h) { h->ONOnOutOfLife(); }, app::Outcome::OutOfLife, "out of life"},
         {"success", [](EventManager* h) { h->OnONLevelEnd(true); }, app::Outcome::Success,
          "the destination is reached"},
-        {"level end without success", [](EventManager* h) { h->OnONLevelEnd(false); }, app::Outcome::Unfinished,
-         "the level ended without success"},
+        {"level end without success", [](EventManager* h) { h->OnONLevelEnd(false); },
+         app::Outcome::Unfinished, "the level ended without success"},
     };
     for (const Case& c : cases) {
         out.str("");
@@ -260,11 +262,11 @@ TEST_F(TimelineTest, CountsFramesAndGameTimeFromTheLevelsStart) {
 }
 
 TEST(SummaryTest, JsonHasTheFieldsInOrderWithTheirTypes) {
-    for (auto [outcome, name] : std::vector<std::pair<app::Outcome, std::string>>{
-             {app::Outcome::Unfinished, "unfinished"},
-             {app::Outcome::OutOfGas, "out_of_gas"},
-             {app::Outcome::OutOfLife, "out_of_life"},
-             {app::Outcome::Success, "success"}}) {
+    for (auto [outcome, name] :
+         std::vector<std::pair<app::Outcome, std::string>>{{app::Outcome::Unfinished, "unfinished"},
+                                                           {app::Outcome::OutOfGas, "out_of_gas"},
+                                                           {app::Outcome::OutOfLife, "out_of_life"},
+                                                           {app::Outcome::Success, "success"}}) {
         app::RunSummary s;
         s.outcome = outcome;
         s.route = 0.25;

@@ -32,11 +32,20 @@ struct NamedClip {
     const char* name;
     float length;
 };
-constexpr std::array<NamedClip, 14> kClips{{{"EngineHum", 1.0f},  {"SkidHiss", 1.0f},      {"ZombieHit1", 0.4f},
-                                            {"ZombieHit2", 0.4f}, {"ZombieHit3", 0.4f},    {"ButtonClick", 0.1f},
-                                            {"WinMusic", 4.0f},   {"FailMusic", 4.0f},     {"LevelMusic", 30.0f},
-                                            {"UpgradeMusic", 30.0f}, {"Ambiance", 20.0f},  {"NotEnoughCoin", 0.3f},
-                                            {"Upgrade", 0.5f},    {"Vendrel", 1.0f}}};
+constexpr std::array<NamedClip, 14> kClips{{{"EngineHum", 1.0f},
+                                            {"SkidHiss", 1.0f},
+                                            {"ZombieHit1", 0.4f},
+                                            {"ZombieHit2", 0.4f},
+                                            {"ZombieHit3", 0.4f},
+                                            {"ButtonClick", 0.1f},
+                                            {"WinMusic", 4.0f},
+                                            {"FailMusic", 4.0f},
+                                            {"LevelMusic", 30.0f},
+                                            {"UpgradeMusic", 30.0f},
+                                            {"Ambiance", 20.0f},
+                                            {"NotEnoughCoin", 0.3f},
+                                            {"Upgrade", 0.5f},
+                                            {"Vendrel", 1.0f}}};
 
 class AudioTest : public testing_support::GameTest {
 protected:
@@ -77,10 +86,10 @@ TEST_F(AudioTest, RegisteredClipsReachTheManagerAndLevelOnePlaysItsLoops) {
     EXPECT_TRUE(audio->gameObject()->scene()->isPersistent());
 
     const std::pair<const std::shared_ptr<AudioClip>*, const char*> fields[] = {
-        {&audio->musicClip, "LevelMusic"},       {&audio->upgradeMusic, "UpgradeMusic"},
-        {&audio->winMusic, "WinMusic"},          {&audio->failMusic, "FailMusic"},
-        {&audio->ambianceSfx, "Ambiance"},       {&audio->buttonClickSfx, "ButtonClick"},
-        {&audio->vendrelSfx, "Vendrel"},         {&audio->notEnoughCoinSfx, "NotEnoughCoin"},
+        {&audio->musicClip, "LevelMusic"}, {&audio->upgradeMusic, "UpgradeMusic"},
+        {&audio->winMusic, "WinMusic"},    {&audio->failMusic, "FailMusic"},
+        {&audio->ambianceSfx, "Ambiance"}, {&audio->buttonClickSfx, "ButtonClick"},
+        {&audio->vendrelSfx, "Vendrel"},   {&audio->notEnoughCoinSfx, "NotEnoughCoin"},
         {&audio->upgradeSfx, "Upgrade"}};
     for (auto [field, name] : fields) {
         ASSERT_NE(*field, nullptr) << name;
@@ -159,7 +168,8 @@ TEST_F(AudioTest, CrushedZombiesPlayTheHitsInTurnOnTheExtraSource) {
     Frames(30);
     ASSERT_EQ(CrushRagdolls(4), 4);
     std::vector<std::string> played;
-    for (const AudioSource::Voice& v : AudioManager::Instance()->extraSfxSource->oneShots()) played.push_back(v.clip->name);
+    for (const AudioSource::Voice& v : AudioManager::Instance()->extraSfxSource->oneShots())
+        played.push_back(v.clip->name);
     EXPECT_EQ(played, (std::vector<std::string>{"ZombieHit1", "ZombieHit2", "ZombieHit3", "ZombieHit1"}));
     EXPECT_EQ(complaints.lines(), std::vector<std::string>{});
 }

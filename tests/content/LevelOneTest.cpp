@@ -11,9 +11,9 @@
 #include "core/EventManager.h"
 #include "economy/LevelStats.h"
 #include "platform/core/Log.h"
-#include "platform/core/Time.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/build/NavMeshSurface.h"
 #include "platform/physics/Physics.h"
@@ -24,10 +24,10 @@
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/LogCapture.h"
-#include "platform/ui/RectTransform.h"
 #include "ui/GasBar.h"
 #include "ui/StartButton.h"
 #include "ui/TargetCounter.h"
@@ -91,7 +91,8 @@ protected:
     }
     int ActiveZombies() const {
         int n = 0;
-        for (ZombieController* z : ZombiePool::Instance()->zombiePool) n += z->gameObject()->activeSelf() ? 1 : 0;
+        for (ZombieController* z : ZombiePool::Instance()->zombiePool)
+            n += z->gameObject()->activeSelf() ? 1 : 0;
         return n;
     }
 
@@ -192,7 +193,8 @@ TEST_F(LevelOneTest, LevelIsLaidOutAlongAboutTwoThousandUnitsOfRoad) {
         EXPECT_EQ(point->spline.get(), road);
         EXPECT_FLOAT_EQ(point->spawnPosition.y, 0.5f);
         const Vector3 centre = road->EvaluatePosition(road->Project(point->spawnPosition));
-        const float side = Vector3::Distance({centre.x, 0, centre.z}, {point->spawnPosition.x, 0, point->spawnPosition.z});
+        const float side =
+            Vector3::Distance({centre.x, 0, centre.z}, {point->spawnPosition.x, 0, point->spawnPosition.z});
         EXPECT_LT(side, 15.0f);
         onRoad += side < 6.0f;
     }
@@ -224,7 +226,8 @@ TEST_F(LevelOneTest, StandingStillForSecondsSpawnsTheNearZombiesAndEndsNothing) 
     for (ZombieController* z : active) {
         bool crowded = false;
         for (ZombieController* other : active)
-            crowded |= other != z && Vector3::Distance(other->transform()->position(), z->transform()->position()) < 4.0f;
+            crowded |= other != z &&
+                       Vector3::Distance(other->transform()->position(), z->transform()->position()) < 4.0f;
         if (crowded) continue;
         ++lone;
         EXPECT_FALSE(z->zombieTargeting->IsBlocked()) << z->gameObject()->name();
@@ -234,12 +237,14 @@ TEST_F(LevelOneTest, StandingStillForSecondsSpawnsTheNearZombiesAndEndsNothing) 
 }
 
 /// Holds the stick forward and steers towards the road a little ahead, for `frames` frames.
-void DriveAlongTheRoad(engine::Joystick* joystick, engine::SplineComputer* road, Transform* vehicle, int frames) {
+void DriveAlongTheRoad(engine::Joystick* joystick, engine::SplineComputer* road, Transform* vehicle,
+                       int frames) {
     for (int frame = 0; frame < frames; ++frame) {
         engine::SplineSample s;
         road->Project(vehicle->position(), s);
         const Vector3 ahead = road->EvaluatePosition(std::min(1.0, s.percent + 0.01)) - vehicle->position();
-        const float side = Vector3::Dot(Vector3::Cross(vehicle->forward(), ahead.normalized()), Vector3::up());
+        const float side =
+            Vector3::Dot(Vector3::Cross(vehicle->forward(), ahead.normalized()), Vector3::up());
         joystick->SetInput({engine::Mathf::Clamp(side * 3.0f, -1.0f, 1.0f), 1.0f});
         testing_support::StepFrames(1);
     }
@@ -258,7 +263,8 @@ TEST_F(LevelOneTest, AVehicleDrivenOffTheRoadStaysInsideTheWalledGround) {
         Frames(1);
         const Vector3 p = car->rb->position();
         lowest = std::min(lowest, p.y);
-        inside &= p.x > ground.min().x && p.x < ground.max().x && p.z > ground.min().z && p.z < ground.max().z;
+        inside &=
+            p.x > ground.min().x && p.x < ground.max().x && p.z > ground.min().z && p.z < ground.max().z;
     }
     EXPECT_TRUE(inside);
     EXPECT_GT(lowest, 0.5f) << "the sphere never sank through the ground";
@@ -340,7 +346,9 @@ TEST_F(LevelOneTest, ReachingTheGateWinsTheRunOnce) {
     auto* recorder = Find<RunRecorder>();
     EXPECT_EQ(recorder->levelEnds, std::vector<bool>{true});
     EXPECT_EQ(LevelStats::DistanceTraveled(), 2000);
-    EXPECT_EQ(Find<TargetCounter>()->transform()->GetChild(3)->gameObject()->GetComponent<engine::Text>()->text, "100%");
+    EXPECT_EQ(
+        Find<TargetCounter>()->transform()->GetChild(3)->gameObject()->GetComponent<engine::Text>()->text,
+        "100%");
     EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }
 
@@ -366,8 +374,10 @@ TEST_F(LevelOneTest, RagdollDeathsCarryTheVisiblePartsWithTheBones) {
     for (const Watched& w : watched) {
         Transform* spine = w.zombie->transform()->GetChild(0)->Find("Hips")->Find("Spine");
         ASSERT_NE(spine, nullptr);
-        EXPECT_GT(Vector3::Distance(w.torso->position(), w.before), 0.5f) << "the torso stayed where it stood";
-        EXPECT_LT(Vector3::Distance(w.torso->position(), spine->position()), 0.5f) << "the torso left its bone";
+        EXPECT_GT(Vector3::Distance(w.torso->position(), w.before), 0.5f)
+            << "the torso stayed where it stood";
+        EXPECT_LT(Vector3::Distance(w.torso->position(), spine->position()), 0.5f)
+            << "the torso left its bone";
     }
     EXPECT_EQ(errors.lines(), std::vector<std::string>{});
 }

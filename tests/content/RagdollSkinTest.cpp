@@ -47,7 +47,8 @@ protected:
 };
 
 TEST_F(RagdollSkinTest, APartFollowsItsFallingBoneThroughTheChain) {
-    hips->SetPositionAndRotation(hips->position() + Vector3{0.3f, -0.6f, 0.2f}, Quaternion::Euler({70, 20, -15}));
+    hips->SetPositionAndRotation(hips->position() + Vector3{0.3f, -0.6f, 0.2f},
+                                 Quaternion::Euler({70, 20, -15}));
     spine->set_localRotation(Quaternion::Euler({-25, 0, 40}));
     Frames(1);
     ExpectNear(part->position(), spine->TransformPoint(offsetInSpine));

@@ -17,7 +17,10 @@ protected:
     engine::SplineComputer* MakeRoad() {
         auto* road = engine::GameObject::Create("Road")->AddComponent<engine::SplineComputer>();
         road->SetPoints(content::EvenlySpacedPoints(
-            [](float s) { return Vector3{30.0f * std::sin(6.2831853f * s), 0.0f, 1000.0f * s}; }, 21));
+            [](float s) {
+                return Vector3{30.0f * std::sin(6.2831853f * s), 0.0f, 1000.0f * s};
+            },
+            21));
         return road;
     }
     static float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
@@ -28,7 +31,8 @@ TEST_F(RoadLayoutTest, ControlPointsAreEvenlySpacedSoPercentFollowsDistance) {
     const auto& p = road->points();
     ASSERT_EQ(p.size(), 21u);
     const float first = Vector3::Distance(p[0], p[1]);
-    for (std::size_t i = 1; i + 1 < p.size(); ++i) EXPECT_NEAR(Vector3::Distance(p[i], p[i + 1]), first, 0.01f * first);
+    for (std::size_t i = 1; i + 1 < p.size(); ++i)
+        EXPECT_NEAR(Vector3::Distance(p[i], p[i + 1]), first, 0.01f * first);
     const float length = road->CalculateLength();
     EXPECT_NEAR(road->CalculateLength(0.0, 0.5), length * 0.5f, 0.01f * length);
 }

@@ -50,7 +50,8 @@ protected:
         audio->vendrelSfx = AudioClip::Create("logo", 1);
         audio->notEnoughCoinSfx = AudioClip::Create("notEnough", 0.5f);
         audio->upgradeSfx = AudioClip::Create("upgrade", 0.5f);
-        for (int i = 0; i < 3; ++i) audio->zombieHitSfx.push_back(AudioClip::Create("hit" + std::to_string(i), 0.3f));
+        for (int i = 0; i < 3; ++i)
+            audio->zombieHitSfx.push_back(AudioClip::Create("hit" + std::to_string(i), 0.3f));
     }
 
     static AudioSource* Source(const char* name, GameObject* owner, std::shared_ptr<AudioMixerGroup> group) {
@@ -114,11 +115,8 @@ TEST_F(AudioManagerTest, LiftingEitherMuteGoesBackToNormal) {
         bool isMuted;
         const char* expected;
     } steps[] = {
-        {true, true, "MusicMuted"},
-        {false, true, "Muted"},
-        {false, false, "Normal"},
-        {false, true, "Muted"},
-        {true, false, "Normal"},  // lifts the sound mute too: no memory
+        {true, true, "MusicMuted"}, {false, true, "Muted"},  {false, false, "Normal"},
+        {false, true, "Muted"},     {true, false, "Normal"},  // lifts the sound mute too: no memory
     };
     for (const Step& s : steps) {
         if (s.music)
@@ -269,7 +267,8 @@ TEST_F(VfxManagerTest, WithoutAnEffectOnTheFirstChildItWarnsOnceAndARequestMoves
         root->AddComponent<Managers::VfxManager>();
         GameObject* child = plainChild ? GameObject::Create("Plain", root->transform()) : nullptr;
         Frames(1);
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"VfxManager: no particle system on the first child of Fx"});
+        EXPECT_EQ(log.lines(),
+                  std::vector<std::string>{"VfxManager: no particle system on the first child of Fx"});
         EXPECT_EQ(Managers::EventManager::Instance()->ONPlayParticleHere.Count(), 1u) << "still listening";
 
         log.Clear();

@@ -4,8 +4,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/EventManager.h"
@@ -120,7 +120,8 @@ TEST_F(HubTest, HandlersRunInTheOrderTheirComponentsWereActivated) {
     });
     SceneManager::LoadScene(1);
     Frames(1);
-    EXPECT_EQ(Raise(), (Lines{"root:OnLevelEnd", "inner:OnLevelEnd", "second:OnLevelEnd", "last:OnLevelEnd"}));
+    EXPECT_EQ(Raise(),
+              (Lines{"root:OnLevelEnd", "inner:OnLevelEnd", "second:OnLevelEnd", "last:OnLevelEnd"}));
 }
 
 TEST_F(HubTest, HandlerOfADestroyedComponentIsSkippedAndKeptUntilReset) {
@@ -131,7 +132,8 @@ TEST_F(HubTest, HandlerOfADestroyedComponentIsSkippedAndKeptUntilReset) {
     Sub(gone);
     Sub(b);
     Object::Destroy(gone->gameObject());
-    EXPECT_EQ(Raise(), (Lines{"a:OnLevelEnd", "gone:OnLevelEnd", "b:OnLevelEnd"})) << "present until frame end";
+    EXPECT_EQ(Raise(), (Lines{"a:OnLevelEnd", "gone:OnLevelEnd", "b:OnLevelEnd"}))
+        << "present until frame end";
     Frames(1);
     EXPECT_EQ(Raise(), (Lines{"a:OnLevelEnd", "b:OnLevelEnd"}));
     EXPECT_EQ(hub()->ONLevelEnd.Count(), 3u);
@@ -169,12 +171,24 @@ TEST_F(HubTest, ApplicationQuitEmptiesEveryEvent) {
 // ---- every event: its raise operation reaches it alone with its payload, and the reset empties it ----
 
 // One payload value as text: distinct values in each raise show a swapped or dropped parameter.
-std::string Show(bool v) { return v ? "true" : "false"; }
-std::string Show(int v) { return std::to_string(v); }
-std::string Show(float v) { return std::to_string(v); }
-std::string Show(const Vector3& v) { return "(" + Show(v.x) + " " + Show(v.y) + " " + Show(v.z) + ")"; }
-std::string Show(SlotType v) { return "slot " + std::to_string(static_cast<int>(v)); }
-std::string Show(ProjectileType v) { return "projectile " + std::to_string(static_cast<int>(v)); }
+std::string Show(bool v) {
+    return v ? "true" : "false";
+}
+std::string Show(int v) {
+    return std::to_string(v);
+}
+std::string Show(float v) {
+    return std::to_string(v);
+}
+std::string Show(const Vector3& v) {
+    return "(" + Show(v.x) + " " + Show(v.y) + " " + Show(v.z) + ")";
+}
+std::string Show(SlotType v) {
+    return "slot " + std::to_string(static_cast<int>(v));
+}
+std::string Show(ProjectileType v) {
+    return "projectile " + std::to_string(static_cast<int>(v));
+}
 template <class T>
 std::string Show(T* v) {
     return "@" + std::to_string(reinterpret_cast<std::uintptr_t>(v));
@@ -264,7 +278,10 @@ TEST_F(HubTest, EachRaiseOperationReachesItsOwnEventWithItsPayloadAndResetEmptie
         {[h] { h->OnONPrivacyPolicyAccepted(); }, ""},
         {[h] { h->OnONResumeGamePlay(); }, ""},
         {[h] { h->OnONGarageBlendCompleted(); }, ""},
-        {[h] { h->OnONPlayParticleHere({1, 2, 3}); }, Payload(Vector3{1, 2, 3})},
+        {[h] {
+             h->OnONPlayParticleHere({1, 2, 3});
+         },
+         Payload(Vector3{1, 2, 3})},
         {[h] { h->OnONSettingsButtonPressed(); }, ""},
         {[h] { h->OnONSettingsPanelOpened(true); }, Payload(true)},
         {[h] { h->OnONReloadButtonPressed(); }, ""},
@@ -289,7 +306,9 @@ TEST_F(HubTest, EachRaiseOperationReachesItsOwnEventWithItsPayloadAndResetEmptie
         {[=] { h->ONOnCacheZombie(collider, zombie); }, Payload(collider, zombie)},
         {[h] { h->ONOnZombieDeath(); }, ""},
         {[h] { h->ONOnSetTotalZombie(4); }, Payload(4)},
-        {[h] { h->ONOnPlayParticle(ProjectileType::Laser, {4, 5, 6}); },
+        {[h] {
+             h->ONOnPlayParticle(ProjectileType::Laser, {4, 5, 6});
+         },
          Payload(ProjectileType::Laser, Vector3{4, 5, 6})},
         {[=] { h->ONOnCacheCollectible(collider, collectible); }, Payload(collider, collectible)},
         {[=] { h->ONOnSetPlayerProjector(playerProjector); }, Payload(playerProjector)},
@@ -350,7 +369,8 @@ TEST_F(HubTest, ConcurrentSubscribeAndUnsubscribeLoseNoChange) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < kPerThread; ++i) e.Subscribe<&Plain::OnGas>(&targets[t * kPerThread + i]);
-            for (int i = 0; i < kPerThread; i += 2) e.Unsubscribe<&Plain::OnGas>(&targets[t * kPerThread + i]);
+            for (int i = 0; i < kPerThread; i += 2)
+                e.Unsubscribe<&Plain::OnGas>(&targets[t * kPerThread + i]);
         });
     }
     for (auto& th : threads) th.join();

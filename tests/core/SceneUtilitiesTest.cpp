@@ -70,8 +70,9 @@ TEST_F(SceneUtilitiesTest, RotatorTurnsAboutItsOwnAxesInGameTimeOnlyWhileEnabled
     EXPECT_LT(Quaternion::Angle(go->transform()->rotation(), quarter), 0.05f) << "disabled";
     r->set_enabled(true);
     Frames(60);
-    EXPECT_LT(Quaternion::Angle(go->transform()->rotation(), tilt * Quaternion::AngleAxis(180, Vector3::up())),
-              0.05f);
+    EXPECT_LT(
+        Quaternion::Angle(go->transform()->rotation(), tilt * Quaternion::AngleAxis(180, Vector3::up())),
+        0.05f);
 }
 
 // Moves its object by a fixed step every frame.
@@ -102,7 +103,8 @@ TEST_F(SceneUtilitiesTest, PlayerFollowerWithoutSmoothingSitsOnItsTargetAfterEve
     rig.target->step = {0.5f, 0, 0.25f};
     for (int i = 0; i < 30; ++i) {
         Frames(1);
-        EXPECT_EQ(rig.follower->transform()->position(), rig.target->transform()->position()) << "frame " << i;
+        EXPECT_EQ(rig.follower->transform()->position(), rig.target->transform()->position())
+            << "frame " << i;
     }
 }
 
@@ -124,7 +126,8 @@ TEST_F(SceneUtilitiesTest, PlayerFollowerWithSmoothingLagsAndKeepsBelowTenUnitsP
     // Close targets are reached.
     rig.target->transform()->set_position(last + Vector3{1, 0, 0});
     Frames(240);
-    EXPECT_LT(Vector3::Distance(rig.follower->transform()->position(), rig.target->transform()->position()), 1e-2f);
+    EXPECT_LT(Vector3::Distance(rig.follower->transform()->position(), rig.target->transform()->position()),
+              1e-2f);
 }
 
 TEST_F(SceneUtilitiesTest, PlayerFollowerWithoutParentStaysPut) {
@@ -158,7 +161,8 @@ TYPED_TEST_SUITE(IKControlTest, IKControls);
 TYPED_TEST(IKControlTest, DrivesLookAndHandGoalsOnlyForTheTargetsThatAreSet) {
     using Side = IKSide<TypeParam>;
     constexpr AvatarIKGoal goal = Side::goal;
-    constexpr AvatarIKGoal other = goal == AvatarIKGoal::LeftHand ? AvatarIKGoal::RightHand : AvatarIKGoal::LeftHand;
+    constexpr AvatarIKGoal other =
+        goal == AvatarIKGoal::LeftHand ? AvatarIKGoal::RightHand : AvatarIKGoal::LeftHand;
     auto* body = GameObject::Create("body");
     auto* animator = body->AddComponent<Animator>();
     auto* ik = body->AddComponent<TypeParam>();

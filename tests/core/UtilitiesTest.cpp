@@ -141,9 +141,12 @@ TEST_F(LookAtCameraTest, FacesTheWayTheCameraLooksWhereverItStands) {
         Vector3 f = bar->transform()->forward(), cf = cam->transform()->forward();
         EXPECT_NEAR(Vector3::Dot(f, cf), 1.0f, 1e-5f) << i;
         EXPECT_GT(bar->transform()->up().y, 0.0f) << "upright, " << i;
-        if (i == 0) first = bar->transform()->rotation();
-        else EXPECT_NEAR(Quaternion::Angle(first, bar->transform()->rotation()), 0.0f, 1e-2f) << i;
-        EXPECT_NEAR(Vector3::Distance(bar->transform()->position(), places[i]), 0.0f, 1e-5f) << "only the rotation turns";
+        if (i == 0)
+            first = bar->transform()->rotation();
+        else
+            EXPECT_NEAR(Quaternion::Angle(first, bar->transform()->rotation()), 0.0f, 1e-2f) << i;
+        EXPECT_NEAR(Vector3::Distance(bar->transform()->position(), places[i]), 0.0f, 1e-5f)
+            << "only the rotation turns";
     }
 }
 

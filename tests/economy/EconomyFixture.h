@@ -78,8 +78,8 @@ protected:
     /// Start-up as the loading scene does it: initialise, then the start-up fetch with SetMaxValues.
     void StartUp() {
         fetchComplete = 0;
-        Managers::EventManager::Instance()->ONRemoteConfigFetchComplete.Subscribe<&EconomyTest::CountFetchComplete>(
-            this);
+        Managers::EventManager::Instance()
+            ->ONRemoteConfigFetchComplete.Subscribe<&EconomyTest::CountFetchComplete>(this);
         FirebaseManager::Initialize([](engine::DependencyStatus) {
             FirebaseManager::RemoteConfigActivateFetched(&FirebaseManager::SetMaxValues, false);
             FirebaseManager::SetUserId(std::nullopt);

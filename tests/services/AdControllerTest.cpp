@@ -12,8 +12,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Widgets.h"
 #include "services/AdForCoinPanel.h"
-#include "tests/support/StoreTest.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StoreTest.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Storage.h"
 #include "services/LinkOpener.h"
-#include "tests/support/StoreTest.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/StoreTest.h"
 
 namespace {
 

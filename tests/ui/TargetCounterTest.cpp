@@ -25,7 +25,8 @@ protected:
         root->SetActive(true);
         Frames(1);
     }
-    static engine::SplineProjector* MakeProjected(const char* name, engine::SplineComputer* road, float fraction) {
+    static engine::SplineProjector* MakeProjected(const char* name, engine::SplineComputer* road,
+                                                  float fraction) {
         auto* go = engine::GameObject::Create(name);
         go->transform()->set_position({100.0f * fraction, 0, 0});
         auto* p = go->AddComponent<engine::SplineProjector>();

@@ -6,7 +6,9 @@ namespace driving_test {
 namespace {
 
 /// Angle in degrees between two rotations.
-float Apart(Quaternion a, Quaternion b) { return Quaternion::Angle(a, b); }
+float Apart(Quaternion a, Quaternion b) {
+    return Quaternion::Angle(a, b);
+}
 
 class FrameTest : public DrivingTest {
 protected:
@@ -26,8 +28,10 @@ TEST_F(FrameTest, AFrameSteersTheWheelsCopiesTheRollingAndTiltsTheBody) {
     ShortFrame(0.01f);  // half a physics step: every easing rate is halved
 
     for (Transform* w : front) {
-        EXPECT_NEAR(Apart(w->localRotation(), Quaternion::Euler(0, 30 * 0.35f, 0)), 0, 0.05f) << w->gameObject()->name();
-        EXPECT_NEAR(Apart(w->GetChild(0)->localRotation(), rolling), 0, 0.01f) << "wheel mesh rolls with the sphere";
+        EXPECT_NEAR(Apart(w->localRotation(), Quaternion::Euler(0, 30 * 0.35f, 0)), 0, 0.05f)
+            << w->gameObject()->name();
+        EXPECT_NEAR(Apart(w->GetChild(0)->localRotation(), rolling), 0, 0.01f)
+            << "wheel mesh rolls with the sphere";
     }
     EXPECT_NEAR(Apart(rear[0]->localRotation(), rolling), 0, 0.01f);
     EXPECT_NEAR(Apart(rear[1]->localRotation(), rolling), 0, 0.01f);
@@ -35,7 +39,8 @@ TEST_F(FrameTest, AFrameSteersTheWheelsCopiesTheRollingAndTiltsTheBody) {
 
     // Nose up by half of 5 degrees at half the top speed, rolled by BodyTilt x steering.
     Quaternion target = Quaternion::Euler(-2.5f, 0, 4);
-    EXPECT_NEAR(Apart(bodyMesh->localRotation(), Quaternion::Slerp(Quaternion::identity(), target, 0.2f)), 0, 0.01f);
+    EXPECT_NEAR(Apart(bodyMesh->localRotation(), Quaternion::Slerp(Quaternion::identity(), target, 0.2f)), 0,
+                0.01f);
     EXPECT_EQ(yaw->localRotation(), Quaternion::identity()) << "no kart yaw";
 
     EXPECT_NEAR(engineSound->pitch, 0.5f + (2.5f - 0.5f) * 0.5f, 1e-5f);
@@ -79,7 +84,8 @@ TEST_F(FrameTest, SkidSoundOnlyWhileSlidingOnTheGround) {
         float height;
         bool heard;
     };
-    const Case cases[] = {{12, 0.5f, true}, {-12, 0.5f, true}, {10, 0.5f, false}, {12, 5, false}, {0, 0.5f, false}};
+    const Case cases[] = {
+        {12, 0.5f, true}, {-12, 0.5f, true}, {10, 0.5f, false}, {12, 5, false}, {0, 0.5f, false}};
     Build();
     for (const Case& c : cases) {
         sphere->transform()->set_position({0, c.height, 0});

@@ -10,7 +10,9 @@ namespace {
 using Mode = ArcadeVehicleController::MovementMode;
 using Check = ArcadeVehicleController::groundCheck;
 
-Managers::EventManager* Hub() { return Managers::EventManager::Instance(); }
+Managers::EventManager* Hub() {
+    return Managers::EventManager::Instance();
+}
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const char* what) {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what;
@@ -48,8 +50,8 @@ TEST_F(DrivingTest, DriveTargetsFollowThrottleDirectionAndRolling) {
         const char* what;
         float startSpeed;  // along the body's forward axis
         float throttle;
-        float target;      // the drive's target speed along forward
-        float rate;        // share of the way per step
+        float target;  // the drive's target speed along forward
+        float rate;    // share of the way per step
     };
     const float drive = 10.0f / 10 * kStep, brake = 20.0f / 10 * kStep;
     const Case cases[] = {
@@ -135,7 +137,8 @@ TEST_F(DrivingTest, KartBrakingDriftsWithMoreSteeringAndLeavesTheSphereFree) {
         sphere->set_constraints(RigidbodyConstraints::FreezeRotationZ);
         car->ProvideInputs(1, 1, c.brake);
         Step();
-        EXPECT_NEAR(body->angularVelocity().y, 0.5f * 100 * c.factor * kStep, 1e-3f) << c.kart << " " << c.brake;
+        EXPECT_NEAR(body->angularVelocity().y, 0.5f * 100 * c.factor * kStep, 1e-3f)
+            << c.kart << " " << c.brake;
         EXPECT_EQ(sphere->constraints(), c.sphereAfter) << c.kart << " " << c.brake;
     }
 }
@@ -171,10 +174,10 @@ TEST_F(DrivingTest, GroundTestsReachJustBelowTheSphere) {
         bool grounded;
     };
     const Case cases[] = {
-        {Check::rayCast, 0.5f, true},       {Check::rayCast, 0.69f, true},
-        {Check::rayCast, 0.72f, false},     {Check::sphereCaste, 0.5f, true},
-        {Check::sphereCaste, 0.78f, true},  {Check::sphereCaste, 0.82f, false},
-        {Check::sphereCaste, 3.0f, false},  {Check::rayCast, 3.0f, false},
+        {Check::rayCast, 0.5f, true},      {Check::rayCast, 0.69f, true},
+        {Check::rayCast, 0.72f, false},    {Check::sphereCaste, 0.5f, true},
+        {Check::sphereCaste, 0.78f, true}, {Check::sphereCaste, 0.82f, false},
+        {Check::sphereCaste, 3.0f, false}, {Check::rayCast, 3.0f, false},
     };
     for (const Case& c : cases) {
         Runtime::Reset();
@@ -372,7 +375,8 @@ TEST_F(DrivingTest, CrushingNeedsMoreThanAFifthOfTopSpeedAndAtLeast8) {
         bool crushes;
     };
     const Case cases[] = {
-        {30, 8, false}, {30, 8.01f, true}, {50, 10, false}, {50, 10.05f, true}, {0, 8.5f, true}, {30, 0, false},
+        {30, 8, false},     {30, 8.01f, true}, {50, 10, false},
+        {50, 10.05f, true}, {0, 8.5f, true},   {30, 0, false},
     };
     Build();
     for (const Case& c : cases) {

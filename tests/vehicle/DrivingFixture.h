@@ -55,7 +55,6 @@ public:
     }
 
 protected:
-
     void SetUp() override {
         EngineTest::SetUp();
         Storage::Close();
@@ -152,10 +151,13 @@ protected:
         root->SetActive(true);
 
         // The body rides on the sphere, as the scene's coupling does; after the simulation, not before it.
-        Runtime::Current().AddHook(Stage::PhysicsStep, [this] {
-            body->set_position(sphere->position());
-            body->set_velocity(sphere->velocity());
-        }, 1);
+        Runtime::Current().AddHook(
+            Stage::PhysicsStep,
+            [this] {
+                body->set_position(sphere->position());
+                body->set_velocity(sphere->velocity());
+            },
+            1);
         Frames(1, 0.0f);
     }
 

@@ -5,7 +5,9 @@
 namespace driving_test {
 namespace {
 
-Managers::EventManager* Hub() { return Managers::EventManager::Instance(); }
+Managers::EventManager* Hub() {
+    return Managers::EventManager::Instance();
+}
 
 TEST_F(DrivingTest, TheJoystickSteersAndDrivesEveryFrameWithoutBrake) {
     Build();
@@ -44,8 +46,10 @@ TEST_F(DrivingTest, AfterDeathOrAWonLevelTheJoystickStillSteers) {
     for (int which = 0; which < 2; ++which) {
         Runtime::Reset();
         Build();
-        if (which == 0) Hub()->ONOnOutOfLife();
-        else Hub()->OnONLevelEnd(true);
+        if (which == 0)
+            Hub()->ONOnOutOfLife();
+        else
+            Hub()->OnONLevelEnd(true);
         joystick->SetInput({-0.6f, 0.8f});
         Frames(1, 0.0f);
         EXPECT_FLOAT_EQ(car->steering(), -0.6f) << which;

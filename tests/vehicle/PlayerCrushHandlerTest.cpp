@@ -30,7 +30,7 @@ TEST_F(CrushTest, CrushesOnlyAboveTheSpeedThreshold) {
         bool crush;
     };
     // The threshold is the larger of top speed / 5 and 8; reaching it is not enough.
-    const Case cases[] = {{30, 8.0f, false}, {30, 8.5f, true},   {50, 10.0f, false}, {50, 10.5f, true},
+    const Case cases[] = {{30, 8.0f, false},   {30, 8.5f, true},   {50, 10.0f, false}, {50, 10.5f, true},
                           {100, 19.5f, false}, {100, 20.5f, true}, {0, 8.5f, true},    {0, 0.0f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "top speed " << c.maxSpeed << ", speed " << c.speed);

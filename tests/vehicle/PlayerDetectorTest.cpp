@@ -34,7 +34,7 @@ TEST_F(DetectorTest, OnlyChasingZombiesInTheSweepStartAStrike) {
     EXPECT_EQ(dead->GetCurrentState(), State::Dead);
     EXPECT_EQ(aside->GetCurrentState(), State::Chasing);
     EXPECT_EQ(unlisted->GetCurrentState(), State::Chasing);
-    EXPECT_EQ(damageEvents, 0);  // the strike lands, if at all, 0.5 s later
+    EXPECT_EQ(damageEvents, 0);               // the strike lands, if at all, 0.5 s later
     chasing->gameObject()->SetActive(false);  // ends the strike before it looks for its target
 }
 

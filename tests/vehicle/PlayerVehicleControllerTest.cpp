@@ -19,7 +19,9 @@ class BroadcastTest : public testing_support::EngineTest {
 public:
     void OnPlayer(Transform* t) { heard.push_back({"player", t, Time::time()}); }
     void OnPlayerProjector(SplineProjector* p) { heard.push_back({"player projector", p, Time::time()}); }
-    void OnDestinationProjector(SplineProjector* p) { heard.push_back({"destination projector", p, Time::time()}); }
+    void OnDestinationProjector(SplineProjector* p) {
+        heard.push_back({"destination projector", p, Time::time()});
+    }
 
 protected:
     struct Heard {

@@ -10,9 +10,15 @@
 namespace zombie_test {
 
 namespace {
-int MovingHash() { return Animator::StringToHash("Moving"); }
-int SpeedHash() { return Animator::StringToHash("Speed"); }
-Animator* AnimatorOf(ZombieController* zc) { return zc->transform()->GetChild(0)->gameObject()->GetComponent<Animator>(); }
+int MovingHash() {
+    return Animator::StringToHash("Moving");
+}
+int SpeedHash() {
+    return Animator::StringToHash("Speed");
+}
+Animator* AnimatorOf(ZombieController* zc) {
+    return zc->transform()->GetChild(0)->gameObject()->GetComponent<Animator>();
+}
 }  // namespace
 
 using ZombieControllerTest = ZombieLevelTest;
@@ -94,8 +100,8 @@ TEST_F(ZombieControllerTest, AWanderingZombieWalksLegsOfFiveToTenUnitsAfterPause
 
 struct StrikeCase {
     const char* name;
-    Vector3 vehicleAtHit;   // where the vehicle is when the hit lands
-    Vector3 vehicleAtEnd;   // where it is when the strike ends
+    Vector3 vehicleAtHit;  // where the vehicle is when the hit lands
+    Vector3 vehicleAtEnd;  // where it is when the strike ends
     bool hurts;
     State after;
 };
@@ -313,13 +319,18 @@ TEST_F(ZombieControllerTest, AReArmedZombieIsWholeAndNotTakenByCallsFromItsLastL
         EXPECT_TRUE(zc->GetComponent<CapsuleCollider>()->enabled());
         EXPECT_TRUE(Shadow(zc)->activeSelf());
         EXPECT_TRUE(Agent(zc)->enabled());
-        EXPECT_TRUE(Model(zc)->transform()->Find("Hips")->gameObject()->GetComponent<Rigidbody>()->isKinematic());
+        EXPECT_TRUE(
+            Model(zc)->transform()->Find("Hips")->gameObject()->GetComponent<Rigidbody>()->isKinematic());
         EXPECT_FALSE(zc->isRagdoll);
     }
     // And they still walk: seen and in range, each chases the vehicle.
     LookAt({0, 1.7f, 5});
     vehicle->set_position({0, 0, 8});
-    ASSERT_TRUE(RunUntil([&] { return crushed->GetCurrentState() == State::Chasing && shot->GetCurrentState() == State::Chasing; }, 60));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return crushed->GetCurrentState() == State::Chasing && shot->GetCurrentState() == State::Chasing;
+        },
+        60));
     RunFor(1.5f);
     EXPECT_LT(Flat(crushed->transform()->position(), vehicle->position()), 3.0f);
     EXPECT_LT(Flat(shot->transform()->position(), vehicle->position()), 3.0f);

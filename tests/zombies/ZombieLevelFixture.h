@@ -104,7 +104,6 @@ protected:
         hub->OnSetTotalZombie.Subscribe<&HubRecorder::OnSetTotalZombie>(&events);
     }
 
-
     /// The game's zombie skeleton with the values tests vary, inactive so that they are in place before
     /// any creation step runs.
     static GameObject* BuildTemplate(const ZombieSetup& s) {

@@ -51,7 +51,8 @@ TEST_F(ZombieParentTest, EachGroupShowsOnePartAndTheHeadBecomesTheVisibilityProb
         group->AddComponent<ZombiePartRandomizer>();
         group->SetActive(true);
         int shown = 0;
-        for (int i = 0; i < n; ++i) shown += group->transform()->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
+        for (int i = 0; i < n; ++i)
+            shown += group->transform()->GetChild(i)->gameObject()->activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, n == 0 ? 0 : 1);
     }
 

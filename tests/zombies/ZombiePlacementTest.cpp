@@ -49,7 +49,8 @@ protected:
     std::vector<ZombieSpawnPoint*> Laid() const {
         std::vector<ZombieSpawnPoint*> out;
         Transform* t = placement->transform();
-        for (int i = 0; i < t->childCount(); ++i) out.push_back(t->GetChild(i)->gameObject()->GetComponent<ZombieSpawnPoint>());
+        for (int i = 0; i < t->childCount(); ++i)
+            out.push_back(t->GetChild(i)->gameObject()->GetComponent<ZombieSpawnPoint>());
         return out;
     }
     /// Points per cluster, keyed by the road distance of the cluster's centre.
@@ -57,7 +58,8 @@ protected:
         std::map<int, int> sizes;
         for (const Vector3& p : placement->spawnPoints) {
             const long k = std::lround((p.z - placement->startGap) / placement->spawnGap);
-            const int centre = static_cast<int>(placement->startGap + static_cast<float>(k) * placement->spawnGap);
+            const int centre =
+                static_cast<int>(placement->startGap + static_cast<float>(k) * placement->spawnGap);
             EXPECT_LE(std::fabs(p.z - centre), ZombiePlacement::kClusterSpread + 1e-3f);
             EXPECT_LE(std::fabs(p.x), ZombiePlacement::kClusterSpread + 1e-3f);
             ++sizes[centre];
@@ -109,7 +111,8 @@ TEST_F(ZombiePlacementTest, LaidPointsStandHalfAUnitAboveTheGroundWithOnlyAYaw) 
         EXPECT_NEAR(at.y, 0.5f, 1e-3f);
         EXPECT_NEAR(at.x, dropped.x, 1e-3f);
         EXPECT_NEAR(at.z, dropped.z, 1e-3f);
-        EXPECT_NEAR(Vector3::Distance(sp->spawnPosition, at), 0.0f, 1e-4f) << "Place records the spawn position";
+        EXPECT_NEAR(Vector3::Distance(sp->spawnPosition, at), 0.0f, 1e-4f)
+            << "Place records the spawn position";
         EXPECT_NEAR(Vector3::Dot(sp->transform()->up(), Vector3::up()), 1.0f, 1e-4f) << "no pitch or roll";
         EXPECT_EQ(sp->player.get(), vehicle);
         EXPECT_EQ(sp->spline.get(), road);

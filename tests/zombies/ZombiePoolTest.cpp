@@ -50,7 +50,8 @@ TEST_F(ZombiePoolTest, BuildsOneZombiePerFrameInTemplateOrder) {
     for (int frame = 1; frame <= 5; ++frame) {
         Frames(1);
         EXPECT_EQ(root->childCount(), frame + 1) << "after frame " << frame;
-        EXPECT_EQ(pool->cachedZombies.size(), static_cast<size_t>(frame + 1)) << "listed as each zombie is built";
+        EXPECT_EQ(pool->cachedZombies.size(), static_cast<size_t>(frame + 1))
+            << "listed as each zombie is built";
         EXPECT_EQ(pool->zombiePool.size(), static_cast<size_t>(frame + 1));
         EXPECT_FALSE(task.IsCompleted());
     }
@@ -97,10 +98,12 @@ TEST_F(ZombiePoolTest, TemplateKeptSwitchedOffBuildsTheSameZombies) {
     ASSERT_EQ(pool->zombiePool.size(), 2u);
     for (ZombieController* z : pool->zombiePool) {
         EXPECT_FALSE(z->gameObject()->activeSelf());
-        EXPECT_EQ(z->zombieRagdoll->ragdollRigidbodies.size(), kRagdollBones) << "cached while its model was active";
+        EXPECT_EQ(z->zombieRagdoll->ragdollRigidbodies.size(), kRagdollBones)
+            << "cached while its model was active";
         int shownHeads = 0;
         Transform* heads = z->transform()->GetChild(0)->GetChild(2);
-        for (int i = 0; i < heads->childCount(); ++i) shownHeads += heads->GetChild(i)->gameObject()->activeSelf();
+        for (int i = 0; i < heads->childCount(); ++i)
+            shownHeads += heads->GetChild(i)->gameObject()->activeSelf();
         EXPECT_EQ(shownHeads, 1) << "its look was picked when it was created";
     }
 }
@@ -115,7 +118,8 @@ TEST_F(ZombiePoolTest, CollidersMapToTheirZombiesByRootColliderOnly) {
         EXPECT_EQ(pool->cachedZombies.at(root), z);
         std::vector<Collider*> ragdoll;
         z->transform()->GetChild(0)->gameObject()->GetComponentsInChildren(ragdoll, true);
-        for (Collider* c : ragdoll) EXPECT_EQ(pool->cachedZombies.count(c), 0u) << "ragdoll colliders are not hit shapes";
+        for (Collider* c : ragdoll)
+            EXPECT_EQ(pool->cachedZombies.count(c), 0u) << "ragdoll colliders are not hit shapes";
     }
     // Lending, returning and dying leave the table as it was.
     ZombieController* z = pool->GetZombieFromPool();
@@ -147,7 +151,8 @@ TEST_F(ZombiePoolTest, LendsTheFirstFreeZombieUntilNoneIsLeft) {
     ASSERT_EQ(list.size(), 3u);
 
     EXPECT_EQ(pool->GetZombieFromPool(), list[0]);
-    EXPECT_EQ(pool->GetZombieFromPool(), list[0]) << "getting alone does not lend: a free zombie is an inactive one";
+    EXPECT_EQ(pool->GetZombieFromPool(), list[0])
+        << "getting alone does not lend: a free zombie is an inactive one";
     list[0]->gameObject()->SetActive(true);
     EXPECT_EQ(pool->GetZombieFromPool(), list[1]);
     list[1]->gameObject()->SetActive(true);

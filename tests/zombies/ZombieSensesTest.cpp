@@ -23,7 +23,7 @@ TEST(ZombieJobs, DistanceIsSquaredAndDirectionIsUnitOrZero) {
     const Case cases[] = {
         {{0, 0, 5}, {0, 0, 1}, {0, 0, 1}},
         {{-2, 0, 0}, {1, 0, 0}, {-1, 0, 0}},
-        {{1, 0, 1}, {1, 0, 1}, {0, 0, 0}},             // same spot
+        {{1, 0, 1}, {1, 0, 1}, {0, 0, 0}},          // same spot
         {{1.000005f, 0, 1}, {1, 0, 1}, {0, 0, 0}},  // within 0.00001
     };
     for (const Case& c : cases) {
@@ -47,16 +47,15 @@ TEST_F(ZombieSensesTest, RangeIsStrictAndHorizontal) {
         bool inRange;
     };
     const Case cases[] = {
-        {{0, 0, 15}, false},      // exactly at the distance
-        {{6, 0, 13}, false},      // 10 away diagonally
-        {{0, 0, 14.99f}, true},
-        {{0, 50, 14.9f}, true},   // heights never matter
-        {{0, -50, 5}, true},
-        {{0, 0, -6}, false},
+        {{0, 0, 15}, false},                             // exactly at the distance
+        {{6, 0, 13}, false},                             // 10 away diagonally
+        {{0, 0, 14.99f}, true}, {{0, 50, 14.9f}, true},  // heights never matter
+        {{0, -50, 5}, true},    {{0, 0, -6}, false},
     };
     for (const Case& c : cases) {
         vehicle->set_position(c.vehicle);
-        EXPECT_EQ(check->PlayerInRange(), c.inRange) << c.vehicle.x << "," << c.vehicle.y << "," << c.vehicle.z;
+        EXPECT_EQ(check->PlayerInRange(), c.inRange)
+            << c.vehicle.x << "," << c.vehicle.y << "," << c.vehicle.z;
     }
 }
 
@@ -71,13 +70,11 @@ TEST_F(ZombieSensesTest, FacingTestUsesTheHorizontalDirectionAndADotAboveZeroPoi
         bool towards;
     };
     const Case cases[] = {
-        {0, {0, 0, 20}, true},
-        {0, {0, 30, 20}, true},   // far above, still ahead
-        {45, {0, 0, 20}, true},   // dot 0.707
-        {53, {0, 0, 20}, true},   // dot 0.602
-        {54, {0, 0, 20}, false},  // dot 0.588
-        {180, {0, 0, 20}, false},
-        {0, {0, 5, 0}, false},    // straight above: no direction at all
+        {0, {0, 0, 20}, true},    {0, {0, 30, 20}, true},  // far above, still ahead
+        {45, {0, 0, 20}, true},                            // dot 0.707
+        {53, {0, 0, 20}, true},                            // dot 0.602
+        {54, {0, 0, 20}, false},                           // dot 0.588
+        {180, {0, 0, 20}, false}, {0, {0, 5, 0}, false},   // straight above: no direction at all
     };
     for (const Case& c : cases) {
         zc->transform()->set_rotation(Quaternion::Euler(0, c.yawDegrees, 0));
@@ -104,7 +101,7 @@ TEST_F(ZombieSensesTest, ReachAndBlockingCastsFollowTheZombiesOwnAxes) {
     const Case cases[] = {
         {0, {0, 0, 1.8f}, {0, 0, 20}, true, false},
         {0, {0, 0, -1.8f}, {0, 0, 2.5f}, false, true},  // behind; vehicle in the reach sphere
-        {90, {1.8f, 0, 0}, {-3, 0, 0}, true, false},  // turned: the casts turn with it
+        {90, {1.8f, 0, 0}, {-3, 0, 0}, true, false},    // turned: the casts turn with it
         {90, {0, 0, 1.8f}, {2.5f, 0, 0}, false, true},
         {0, {0, 0, 6}, {0, 0, 6}, false, false},  // both beyond the casts
     };
@@ -113,7 +110,8 @@ TEST_F(ZombieSensesTest, ReachAndBlockingCastsFollowTheZombiesOwnAxes) {
         blocker->transform()->set_position(c.blockerAt);
         vehicle->set_position(c.vehicleAt);
         EXPECT_EQ(targeting->IsBlocked(), c.blocked) << c.yaw << " " << c.blockerAt.x << "," << c.blockerAt.z;
-        EXPECT_EQ(targeting->CanAttackPlayer(), c.canAttack) << c.yaw << " " << c.vehicleAt.x << "," << c.vehicleAt.z;
+        EXPECT_EQ(targeting->CanAttackPlayer(), c.canAttack)
+            << c.yaw << " " << c.vehicleAt.x << "," << c.vehicleAt.z;
     }
     // A dead zombie's hit shape is off: it blocks no one.
     ZombieController* ahead = Spawn({0, 0, 1.8f});

@@ -76,7 +76,8 @@ TEST_F(ZombieSpawnPointTest, SpawnsOnlyStrictlyInsideTheWindowOnEitherSide) {
         pool = nullptr;
         StartLevel({0, 0, c.vehicleZ}, 2);
         if (c.vehicleZ == -7.5f) {
-            ASSERT_EQ(std::fabs(Fraction(points[0]->transform()->position()) - Fraction(vehicle->position())), 0.15f)
+            ASSERT_EQ(std::fabs(Fraction(points[0]->transform()->position()) - Fraction(vehicle->position())),
+                      0.15f)
                 << "the road must put this case exactly on the edge";
         }
         Frames(3);
@@ -100,7 +101,8 @@ TEST_F(ZombieSpawnPointTest, SpawnedZombieStandsAtTheRecordedPositionArmedForThi
     const Vector3 at = first->transform()->position();
     EXPECT_NEAR(at.x, 6.0f, 1e-3f);
     EXPECT_NEAR(at.z, 2.0f, 1e-3f);
-    EXPECT_LT(Quaternion::Angle(first->transform()->rotation(), turned), 0.5f) << "rotation is left as it was";
+    EXPECT_LT(Quaternion::Angle(first->transform()->rotation(), turned), 0.5f)
+        << "rotation is left as it was";
     EXPECT_EQ(first->player.get(), vehicle);
     EXPECT_EQ(first->zombieParent.get(), parent);
     EXPECT_EQ(points[0]->zombieParent.get(), parent);

@@ -20,7 +20,9 @@ AudioOutput::AudioOutput() : mixer_(std::make_unique<Mixer>()) {
     cmds_.reserve(Mixer::kMaxCommands);
 }
 
-AudioOutput::~AudioOutput() { Close(); }
+AudioOutput::~AudioOutput() {
+    Close();
+}
 
 void AudioOutput::Callback(void* self, std::uint8_t* stream, int bytes) {
     static_cast<AudioOutput*>(self)->mixer_->Mix(reinterpret_cast<float*>(stream),
@@ -137,12 +139,14 @@ void AudioOutput::Mirror(const engine::AudioSource& src, Track& track, double no
             const engine::AudioClip* clip = src.clip.get();
             const float time = src.time();
             bool restart = track.clipVoice == 0 || track.clip != clip;
-            if (!restart && time + 1e-4f < track.lastTime) restart = !(src.loop && track.lastTime + slack >= clip->length);
+            if (!restart && time + 1e-4f < track.lastTime)
+                restart = !(src.loop && track.lastTime + slack >= clip->length);
             if (restart) {
                 track.clip = clip;
                 track.clipVoice = ++nextId_;
                 track.clipPcm = ClipBank::Instance().Find(clip->name);
-                // Started since the last look: from the top, so its attack is heard. Else where the engine is.
+                // Started since the last look: from the top, so its attack is heard. Else where the engine
+                // is.
                 clipStart = time <= elapsed * pitch + 1e-3f ? 0.0f : time;
             }
             track.lastTime = time;
@@ -165,13 +169,15 @@ void AudioOutput::Mirror(const engine::AudioSource& src, Track& track, double no
         };
         for (const engine::AudioSource::Voice& v : src.oneShots()) {
             const void* clip = v.clip.get();
-            while (i < track.shots.size() && !(track.shots[i].clip == clip && v.remaining <= track.shots[i].remaining))
+            while (i < track.shots.size() &&
+                   !(track.shots[i].clip == clip && v.remaining <= track.shots[i].remaining))
                 vanish(track.shots[i++]);
             if (i < track.shots.size()) {
                 scratch_.push_back({clip, v.remaining, v.volumeScale, track.shots[i].id, track.shots[i].pcm});
                 ++i;
             } else {
-                scratch_.push_back({clip, v.remaining, v.volumeScale, ++nextId_, ClipBank::Instance().Find(v.clip->name)});
+                scratch_.push_back(
+                    {clip, v.remaining, v.volumeScale, ++nextId_, ClipBank::Instance().Find(v.clip->name)});
             }
         }
         while (i < track.shots.size()) vanish(track.shots[i++]);

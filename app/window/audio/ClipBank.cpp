@@ -14,7 +14,9 @@ namespace {
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr float kRate = static_cast<float>(kSampleRate);
 
-std::size_t Samples(float seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
+std::size_t Samples(float seconds) {
+    return static_cast<std::size_t>(std::lround(seconds * kRate));
+}
 
 // Fixed seed per clip: the same sounds every run.
 struct Noise {
@@ -58,7 +60,9 @@ void FadeTail(std::vector<float>& v, float seconds) {
     for (std::size_t i = 0; i < n; ++i) v[v.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(n);
 }
 
-float Midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float Midi(int note) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
 
 struct Tone {
     float harmonic2 = 0.3f, harmonic3 = 0.15f;
@@ -91,7 +95,8 @@ void AddKick(std::vector<float>& v, float start, float amp) {
     for (std::size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / kRate;
         phase += kTwoPi * (50.0f + 90.0f * std::exp(-t * 30.0f)) / kRate;
-        v[(first + i) % v.size()] += amp * std::exp(-t * 18.0f) * std::sin(phase) * std::min(1.0f, (0.18f - t) / 0.01f);
+        v[(first + i) % v.size()] +=
+            amp * std::exp(-t * 18.0f) * std::sin(phase) * std::min(1.0f, (0.18f - t) / 0.01f);
     }
 }
 
@@ -114,7 +119,9 @@ Pcm EngineHum() {
         float t = static_cast<float>(i) / kRate;
         float firing = 0.75f + 0.25f * std::sin(kTwoPi * 25.0f * t);
         float tone = 0.0f;
-        for (int k = 1; k <= 8; ++k) tone += std::sin(kTwoPi * 50.0f * static_cast<float>(k) * t) / static_cast<float>(k * (k % 2 ? 1 : 2));
+        for (int k = 1; k <= 8; ++k)
+            tone += std::sin(kTwoPi * 50.0f * static_cast<float>(k) * t) /
+                    static_cast<float>(k * (k % 2 ? 1 : 2));
         v[i] = firing * tone + 0.6f * rumble.Low(rng.Next());
     }
     CloseLoop(v, n);
@@ -203,7 +210,8 @@ Pcm MusicLoop(const int* roots, float seconds, bool drums, std::uint32_t seed, c
             float at = beat * static_cast<float>(bar * 4 + b);
             AddNote(v, at, Midi(root - 24), beat * 0.9f, 0.5f, bass, true);
             static constexpr int arp[] = {0, 7, 12, 16};
-            AddNote(v, at, Midi(root + arp[b] + (b == 3 && bar % 2 ? -1 : 0)), beat * 1.5f, 0.25f, lead, true);
+            AddNote(v, at, Midi(root + arp[b] + (b == 3 && bar % 2 ? -1 : 0)), beat * 1.5f, 0.25f, lead,
+                    true);
             AddNote(v, at + beat * 0.5f, Midi(root + arp[(b + 2) % 4]), beat, 0.15f, lead, true);
             if (drums) {
                 AddKick(v, at, 0.8f);
@@ -273,7 +281,7 @@ Pcm UpgradeSfx() {
 Pcm Vendrel() {
     std::vector<float> v(Samples(0.4f));
     const Tone bell{0.0f, 0.0f, 0.002f, 9.0f};
-    AddNote(v, 0.0f, Midi(95), 0.4f, 0.6f, bell, false);   // B6
+    AddNote(v, 0.0f, Midi(95), 0.4f, 0.6f, bell, false);     // B6
     AddNote(v, 0.07f, Midi(100), 0.33f, 0.8f, bell, false);  // E7
     FadeTail(v, 0.02f);
     Normalize(v, 0.5f);
@@ -327,10 +335,12 @@ void RegisterSynthesizedClips() {
     ClipBank& bank = ClipBank::Instance();
     bank.SynthesizeGameClips();
     static constexpr std::string_view names[] = {
-        clips::kEngineHum,  clips::kSkidHiss,  clips::kZombieHit1,   clips::kZombieHit2,    clips::kZombieHit3,
-        clips::kButtonClick, clips::kWinMusic, clips::kFailMusic,    clips::kLevelMusic,    clips::kUpgradeMusic,
-        clips::kAmbiance,   clips::kNotEnoughCoin, clips::kUpgrade, clips::kVendrel};
-    for (std::string_view name : names) engine::AudioClip::Create(std::string(name), bank.Find(name)->seconds());
+        clips::kEngineHum,  clips::kSkidHiss,     clips::kZombieHit1, clips::kZombieHit2,
+        clips::kZombieHit3, clips::kButtonClick,  clips::kWinMusic,   clips::kFailMusic,
+        clips::kLevelMusic, clips::kUpgradeMusic, clips::kAmbiance,   clips::kNotEnoughCoin,
+        clips::kUpgrade,    clips::kVendrel};
+    for (std::string_view name : names)
+        engine::AudioClip::Create(std::string(name), bank.Find(name)->seconds());
 }
 
 }  // namespace sound

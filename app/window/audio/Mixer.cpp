@@ -102,8 +102,8 @@ void Mixer::Mix(float* out, int frames) {
 }
 
 int Mixer::activeVoices() const {
-    return static_cast<int>(
-        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id != 0 && !v.finished; }));
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [](const Voice& v) { return v.id != 0 && !v.finished; }));
 }
 
 double Mixer::PositionOf(std::uint64_t id) const {

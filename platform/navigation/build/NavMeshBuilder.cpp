@@ -43,8 +43,8 @@ struct Soup {
     std::vector<float> verts;
     std::vector<int> tris;
     std::vector<unsigned char> areas;
-    float bmin[3], bmax[3];      // walkable geometry
-    float allMinY, allMaxY;      // everything, so blockers above the ground are kept
+    float bmin[3], bmax[3];  // walkable geometry
+    float allMinY, allMaxY;  // everything, so blockers above the ground are kept
 };
 
 struct Grid {
@@ -96,8 +96,9 @@ bool Gather(const std::vector<NavMeshBuildSource>& sources, const NavMeshBuildSe
         if (src.area == NavMeshArea::Walkable && nt > 0) {
             anyWalkable = true;
             // The mesh winding (clockwise from the front, left-handed) gives Recast's upward normals.
-            rcMarkWalkableTriangles(&ctx, s.agentSlope, soup.verts.data(), static_cast<int>(soup.verts.size() / 3),
-                                    &soup.tris[firstTri * 3], nt, &soup.areas[firstTri]);
+            rcMarkWalkableTriangles(&ctx, s.agentSlope, soup.verts.data(),
+                                    static_cast<int>(soup.verts.size() / 3), &soup.tris[firstTri * 3], nt,
+                                    &soup.areas[firstTri]);
         }
     }
     return anyWalkable;
@@ -155,14 +156,18 @@ void Layout(const Soup& soup, NavMeshBuildSettings s, Grid& g) {
         if (hi[0] < c.bmin[0] - border || lo[0] > c.bmax[0] + border || hi[1] < c.bmin[2] - border ||
             lo[1] > c.bmax[2] + border)
             continue;
-        const int x0 = tile(lo[0] - border, c.bmin[0], g.tilesX), x1 = tile(hi[0] + border, c.bmin[0], g.tilesX);
-        const int z0 = tile(lo[1] - border, c.bmin[2], g.tilesZ), z1 = tile(hi[1] + border, c.bmin[2], g.tilesZ);
+        const int x0 = tile(lo[0] - border, c.bmin[0], g.tilesX),
+                  x1 = tile(hi[0] + border, c.bmin[0], g.tilesX);
+        const int z0 = tile(lo[1] - border, c.bmin[2], g.tilesZ),
+                  z1 = tile(hi[1] + border, c.bmin[2], g.tilesZ);
         for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) g.tileTris[static_cast<std::size_t>(z) * g.tilesX + x].push_back(t);
+            for (int x = x0; x <= x1; ++x)
+                g.tileTris[static_cast<std::size_t>(z) * g.tilesX + x].push_back(t);
     }
 }
 
-std::vector<unsigned char> BuildTile(const Soup& soup, const Grid& g, const NavMeshBuildSettings& s, int tx, int tz) {
+std::vector<unsigned char> BuildTile(const Soup& soup, const Grid& g, const NavMeshBuildSettings& s, int tx,
+                                     int tz) {
     const std::vector<int>& tris = g.tileTris[static_cast<std::size_t>(tz) * g.tilesX + tx];
     if (tris.empty()) return {};
     rcConfig c = g.cfg;
@@ -197,7 +202,8 @@ std::vector<unsigned char> BuildTile(const Soup& soup, const Grid& g, const NavM
     PolyMesh pm;
     if (!rcBuildPolyMesh(&ctx, *cset.p, c.maxVertsPerPoly, *pm.p)) return {};
     DetailMesh dm;
-    if (!rcBuildPolyMeshDetail(&ctx, *pm.p, *chf.p, c.detailSampleDist, c.detailSampleMaxError, *dm.p)) return {};
+    if (!rcBuildPolyMeshDetail(&ctx, *pm.p, *chf.p, c.detailSampleDist, c.detailSampleMaxError, *dm.p))
+        return {};
     if (pm.p->npolys == 0 || pm.p->nverts >= 0xffff) return {};
 
     for (int i = 0; i < pm.p->npolys; ++i) {
@@ -253,9 +259,11 @@ std::shared_ptr<NavMeshData> BuildNavMeshData(const std::vector<NavMeshBuildSour
     std::vector<std::vector<unsigned char>> tiles(count);
     std::atomic<int> next{0};
     auto work = [&] {
-        for (int i = next++; i < count; i = next++) tiles[i] = BuildTile(soup, grid, settings, i % grid.tilesX, i / grid.tilesX);
+        for (int i = next++; i < count; i = next++)
+            tiles[i] = BuildTile(soup, grid, settings, i % grid.tilesX, i / grid.tilesX);
     };
-    int threads = settings.threads > 0 ? settings.threads : static_cast<int>(std::thread::hardware_concurrency());
+    int threads =
+        settings.threads > 0 ? settings.threads : static_cast<int>(std::thread::hardware_concurrency());
     threads = std::clamp(threads, 1, std::max(1, count));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);

@@ -16,21 +16,21 @@ enum class NavMeshArea : std::uint8_t {
 };
 
 struct NavMeshBuildSource {
-    std::vector<Vector3> vertices;        // world space
+    std::vector<Vector3> vertices;       // world space
     std::vector<std::uint32_t> indices;  // three per triangle, clockwise seen from the front
     NavMeshArea area = NavMeshArea::Walkable;
 };
 
 struct NavMeshBuildSettings {
-    float agentRadius = 0.5f;   // world units: walls and edges are kept this far away
-    float agentHeight = 2.0f;   // world units of free space an agent needs above the ground
-    float agentClimb = 0.4f;    // highest step, world units
-    float agentSlope = 45.0f;   // steepest walkable slope, degrees
-    float voxelSize = 0.3f;     // horizontal resolution, world units [Limit: > 0]
-    float voxelHeight = 0.2f;   // vertical resolution, world units [Limit: > 0]
-    int tileSize = 64;          // voxels per tile side [Limit: 16..1024]; raised when a level needs more tiles
-    float minRegionArea = 2.0f; // world units²: smaller walkable islands are dropped
-    int threads = 0;            // tiles built in parallel; 0: one per hardware thread
+    float agentRadius = 0.5f;  // world units: walls and edges are kept this far away
+    float agentHeight = 2.0f;  // world units of free space an agent needs above the ground
+    float agentClimb = 0.4f;   // highest step, world units
+    float agentSlope = 45.0f;  // steepest walkable slope, degrees
+    float voxelSize = 0.3f;    // horizontal resolution, world units [Limit: > 0]
+    float voxelHeight = 0.2f;  // vertical resolution, world units [Limit: > 0]
+    int tileSize = 64;         // voxels per tile side [Limit: 16..1024]; raised when a level needs more tiles
+    float minRegionArea = 2.0f;  // world units²: smaller walkable islands are dropped
+    int threads = 0;             // tiles built in parallel; 0: one per hardware thread
 };
 
 /// Null when nothing walkable was found.

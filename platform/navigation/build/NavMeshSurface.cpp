@@ -50,7 +50,8 @@ std::uint64_t KeyOf(const std::vector<NavMeshBuildSource>& sources, const NavMes
         f.Add(src.area);
         f.Add(src.vertices.size());
     }
-    for (float v : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.voxelSize, s.voxelHeight, s.minRegionArea})
+    for (float v : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentSlope, s.voxelSize, s.voxelHeight,
+                    s.minRegionArea})
         f.Add(v);
     f.Add(s.tileSize);
     return f.value();
@@ -83,8 +84,9 @@ bool NavMeshSurface::BuildNavMesh() {
     const std::uint64_t key = KeyOf(sources, settings);
     const Scene* scene = gameObject()->scene();
     NavMeshBuildCache::Entry* cached =
-        scene && !scene->isPersistent() ? &Runtime::Current().Get<NavMeshBuildCache>().byScene[scene->buildIndex()]
-                                        : nullptr;
+        scene && !scene->isPersistent()
+            ? &Runtime::Current().Get<NavMeshBuildCache>().byScene[scene->buildIndex()]
+            : nullptr;
     if (cached && cached->data && cached->key == key) {
         data_ = cached->data;
     } else {

@@ -25,10 +25,13 @@ bool IsPending(unsigned char state) {
 
 }  // namespace
 
-NavigationWorld& World() { return Runtime::Current().Get<NavigationWorld>(); }
+NavigationWorld& World() {
+    return Runtime::Current().Get<NavigationWorld>();
+}
 
 NavigationWorld::NavigationWorld() : runtime_(&Runtime::Current()) {
-    hook_ = runtime_->AddHook(Stage::PostUpdate, [this] { Step(runtime_->clock.deltaTime); }, HookOrder::kNavigation);
+    hook_ = runtime_->AddHook(
+        Stage::PostUpdate, [this] { Step(runtime_->clock.deltaTime); }, HookOrder::kNavigation);
     query_ = dtAllocNavMeshQuery();
 }
 
@@ -72,7 +75,8 @@ int NavigationWorld::Load(std::shared_ptr<const NavMeshData> data) {
         // Detour links tiles inside their buffers, so each load works on its own copy.
         auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
         std::memcpy(copy, tile.data(), tile.size());
-        if (dtStatusFailed(mesh_->addTile(copy, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+        if (dtStatusFailed(
+                mesh_->addTile(copy, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(copy);
             Log::Warning("A nav-mesh tile could not be added");
         }
@@ -287,13 +291,14 @@ void NavigationWorld::Step(float dt) {
         const dtCrowdAgent* ag = crowd_->getAgent(a->slot_);
         Transform* t = a->transform();
         if (a->updatePosition) {
-            // The pose read back is the one written last step (the version check above refreshed it otherwise),
-            // which spares a world-matrix update per agent.
+            // The pose read back is the one written last step (the version check above refreshed it
+            // otherwise), which spares a world-matrix update per agent.
             const Vector3 pos{ag->npos[0], ag->npos[1] + a->baseOffset, ag->npos[2]};
             const Vector3 flat{ag->vel[0], 0.0f, ag->vel[2]};
             if (a->updateRotation && flat.sqrMagnitude() > 1e-4f) {
                 const Quaternion to = Quaternion::LookRotation(flat);
-                a->writtenRotation_ = Quaternion::RotateTowards(a->writtenRotation_, to, a->angularSpeed * dt);
+                a->writtenRotation_ =
+                    Quaternion::RotateTowards(a->writtenRotation_, to, a->angularSpeed * dt);
                 t->SetPositionAndRotation(pos, a->writtenRotation_);
             } else {
                 t->set_position(pos);

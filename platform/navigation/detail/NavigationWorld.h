@@ -17,7 +17,7 @@ namespace engine::detail {
 
 class NavigationWorld final : public Subsystem {
 public:
-    static constexpr int kMaxAgents = 1000;      // the zombie pool's size
+    static constexpr int kMaxAgents = 1000;  // the zombie pool's size
     static constexpr float kMaxAgentRadius = 1.0f;
 
     NavigationWorld();

@@ -32,13 +32,14 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 // turned to the normal the surface really has there. A sphere's contact then moves to the point that faces
 // the new normal: left where the edge was, a spinning sphere would read its own spin as a push off the
 // surface and hop.
-bool SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int, const btCollisionObjectWrapper* b,
-                       int partB, int indexB) {
+bool SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                       const btCollisionObjectWrapper* b, int partB, int indexB) {
     // Bullet puts the convex shape first and the mesh's triangle second in a convex-mesh manifold.
     if (b->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return true;
     const btVector3 before = cp.m_normalWorldOnB;
     btAdjustInternalEdgeContacts(cp, b, a, partB, indexB);
-    if (cp.m_normalWorldOnB == before || a->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return true;
+    if (cp.m_normalWorldOnB == before || a->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+        return true;
     const btScalar radius = static_cast<const btSphereShape*>(a->getCollisionShape())->getRadius();
     cp.m_positionWorldOnA = a->getWorldTransform().getOrigin() - cp.m_normalWorldOnB * radius;
     cp.m_positionWorldOnB = cp.m_positionWorldOnA - cp.m_normalWorldOnB * cp.m_distance1;

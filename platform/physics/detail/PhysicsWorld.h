@@ -1,9 +1,9 @@
 #pragma once
 // The Bullet side of the physics module (internal: only platform/physics .cpp files include this).
 
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 
 #include <cstdint>
 #include <memory>
@@ -54,7 +54,7 @@ struct BodySlot {
     std::uint32_t version = 0;
     bool inWorld = false;
     bool belowFloor = false;  // fell past the fall limit: held still until code moves it
-    Vector3 position{};  // gathered after a step, before write-back
+    Vector3 position{};       // gathered after a step, before write-back
     Quaternion rotation{};
 };
 
@@ -165,7 +165,8 @@ private:
 
     // Mesh shapes shared by every collider of one mesh, freed with the last of them.
     std::unordered_map<const Mesh*, std::unique_ptr<MeshEntry>> meshes_;
-    std::vector<std::unique_ptr<MeshEntry>> retiredMeshes_;  // replaced after their mesh changed, still in use
+    std::vector<std::unique_ptr<MeshEntry>>
+        retiredMeshes_;  // replaced after their mesh changed, still in use
 
     std::vector<Gathered> gathered_;
     btAlignedObjectArray<const btDbvtNode*> nodeStack_;

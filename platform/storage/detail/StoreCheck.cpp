@@ -176,14 +176,18 @@ StoreVerdict CheckStore(sqlite3* db, std::string& detail) {
 const char* AsideReason(StoreVerdict verdict) {
     // Every verdict named, so a new one is a compile warning until it has its word.
     switch (verdict) {
-        case StoreVerdict::Corrupt: return "corrupt";
-        case StoreVerdict::NotAStore: return "not-a-store";
-        case StoreVerdict::NewerSchema: return "newer-schema";
+        case StoreVerdict::Corrupt:
+            return "corrupt";
+        case StoreVerdict::NotAStore:
+            return "not-a-store";
+        case StoreVerdict::NewerSchema:
+            return "newer-schema";
         case StoreVerdict::Ok:
         case StoreVerdict::Empty:
         case StoreVerdict::Busy:
         case StoreVerdict::CantOpen:
-        case StoreVerdict::Unreadable: return "unreadable";
+        case StoreVerdict::Unreadable:
+            return "unreadable";
     }
     return "unreadable";
 }

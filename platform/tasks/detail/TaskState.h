@@ -26,8 +26,8 @@ struct PromiseBase;
 struct TaskStateBase {
     TaskStatus status = TaskStatus::Pending;
     std::exception_ptr error;
-    bool canceled = false;   // error is an OperationCanceledException
-    bool observed = false;   // an await, a Result() or Forget() took the outcome
+    bool canceled = false;  // error is an OperationCanceledException
+    bool observed = false;  // an await, a Result() or Forget() took the outcome
     bool forgotten = false;
     bool abandoned = false;  // the frame was destroyed before it finished
     struct Waiter {
@@ -67,7 +67,7 @@ struct TaskStateBase {
         static constexpr std::size_t kFixed = 2;
         Waiter fixed_[kFixed]{};
         std::size_t count_ = 0;
-        bool spilled_ = false;       // more than kFixed were waiting at once: spill_ holds them all
+        bool spilled_ = false;  // more than kFixed were waiting at once: spill_ holds them all
         std::vector<Waiter> spill_;
     };
     WaiterList waiters;
@@ -113,7 +113,9 @@ struct PromiseBase {
     void SetOwnerIfObject(const Object* owner) { ownerLife_ = owner->life(); }
     // Not an object (or a lambda, whose type is still incomplete in its own body).
     void SetOwnerIfObject(const volatile void*) {}
-    bool OwnerGone() const { return ownerLife_ && ownerLife_->target.load(std::memory_order_acquire) == nullptr; }
+    bool OwnerGone() const {
+        return ownerLife_ && ownerLife_->target.load(std::memory_order_acquire) == nullptr;
+    }
     /// The handle given to foreign awaiters of an owned task: it checks the owner before resuming us.
     std::coroutine_handle<> Relay();
 

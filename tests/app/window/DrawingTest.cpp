@@ -36,7 +36,8 @@ TEST_F(WindowTest, DrawnRenderersAreExactlyTheVisibleOnes) {
     auto* ahead = Solid("Ahead", engine::Mesh::Box({1, 1, 1}), {3, 0.5f, 20}, {0, 0, 1, 1});
     auto check = [&](bool aheadSeen) {
         Render(1);
-        std::unordered_set<const engine::Renderer*> drawn(win->scene().drawn().begin(), win->scene().drawn().end());
+        std::unordered_set<const engine::Renderer*> drawn(win->scene().drawn().begin(),
+                                                          win->scene().drawn().end());
         for (auto* go : {road, vehicle, behind, offside, ahead}) {
             auto* r = go->GetComponent<engine::MeshRenderer>();
             EXPECT_EQ(drawn.count(r) == 1, r->isVisible()) << go->name();
@@ -71,7 +72,8 @@ TEST_F(WindowTest, CrowdSharingAMeshIsDrawnInstanced) {
     auto skin = Mat({0.3f, 0.6f, 0.3f, 1});
     for (int i = 0; i < 400; ++i) {
         auto* z = engine::GameObject::Create("Zombie");
-        z->transform()->set_position({static_cast<float>(i % 20) - 10.0f, 0.9f, 15.0f + static_cast<float>(i / 20)});
+        z->transform()->set_position(
+            {static_cast<float>(i % 20) - 10.0f, 0.9f, 15.0f + static_cast<float>(i / 20)});
         auto* smr = z->AddComponent<engine::SkinnedMeshRenderer>();
         smr->sharedMesh = zombieMesh;
         smr->sharedMaterial = skin;
@@ -117,7 +119,8 @@ TEST_F(WindowTest, ProgressBarShowsItsValue) {
         bool filled;
     };
     // Bar spans x 60..460 of 1920.
-    for (Case c : {Case{0.25f, 120, true}, Case{0.25f, 300, false}, Case{0.9f, 300, true}, Case{0.0f, 80, false}}) {
+    for (Case c :
+         {Case{0.25f, 120, true}, Case{0.25f, 300, false}, Case{0.9f, 300, true}, Case{0.0f, 80, false}}) {
         bar->set_value(c.value);
         Render(1);
         EXPECT_EQ(Greenish(At(c.x / 1920, 80.0f / 1080)), c.filled) << c.value << " at " << c.x;

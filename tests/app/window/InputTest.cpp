@@ -92,7 +92,8 @@ TEST_F(InputTest, StickReadsTheKnobOffsetWithinItsRadius) {
         Vector2 drag;
         Vector2 expected;
     };
-    for (Case c : {Case{{60, 0}, {0.5f, 0}}, Case{{-120, 0}, {-1, 0}}, Case{{0, -300}, {0, -1}}, Case{{90, 90}, {0.75f, 0.75f}}}) {
+    for (Case c : {Case{{60, 0}, {0.5f, 0}}, Case{{-120, 0}, {-1, 0}}, Case{{0, -300}, {0, -1}},
+                   Case{{90, 90}, {0.75f, 0.75f}}}) {
         Drag({400, 250}, c.drag, 1);
         Vector2 d = joystick->Direction();
         float len = c.expected.magnitude();

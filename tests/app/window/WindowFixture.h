@@ -58,9 +58,12 @@ protected:
         EngineTest::TearDown();
     }
 
-    static std::shared_ptr<engine::Material> Mat(engine::Color c) { return std::make_shared<engine::Material>("M", c); }
+    static std::shared_ptr<engine::Material> Mat(engine::Color c) {
+        return std::make_shared<engine::Material>("M", c);
+    }
 
-    engine::GameObject* Solid(const char* name, std::shared_ptr<engine::Mesh> mesh, engine::Vector3 pos, engine::Color c) {
+    engine::GameObject* Solid(const char* name, std::shared_ptr<engine::Mesh> mesh, engine::Vector3 pos,
+                              engine::Color c) {
         auto* go = engine::GameObject::Create(name);
         go->transform()->set_position(pos);
         go->AddComponent<engine::MeshFilter>()->mesh = std::move(mesh);
@@ -150,7 +153,9 @@ protected:
     }
     static bool Reddish(Rgb c) { return c.r > 90 && c.r > 2 * c.g && c.r > 2 * c.b; }
     static bool Greenish(Rgb c) { return c.g > 60 && c.g > c.r + 25 && c.g > c.b + 25; }
-    static bool Greyish(Rgb c) { return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 20 && c.r > 40 && c.r < 200; }
+    static bool Greyish(Rgb c) {
+        return std::abs(c.r - c.g) < 20 && std::abs(c.g - c.b) < 20 && c.r > 40 && c.r < 200;
+    }
     static bool Yellowish(Rgb c) { return c.r > 180 && c.g > 150 && c.b < 90; }
 
     /// Window pixel of a UI screen point.
@@ -158,7 +163,8 @@ protected:
 
     std::unique_ptr<window::GameWindow> win;
     std::vector<std::uint8_t> pixels;
-    engine::GameObject *road = nullptr, *vehicle = nullptr, *canvasGo = nullptr, *gauge = nullptr, *overlay = nullptr;
+    engine::GameObject *road = nullptr, *vehicle = nullptr, *canvasGo = nullptr, *gauge = nullptr,
+                       *overlay = nullptr;
     engine::Camera* camera = nullptr;
     engine::Joystick* joystick = nullptr;
     int starts = 0;

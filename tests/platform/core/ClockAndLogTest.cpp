@@ -31,8 +31,9 @@ TEST(DateTimeTest, IsoTextRoundTrips) {
 }
 
 TEST(DateTimeTest, RefusesMalformedText) {
-    for (const char* text : {"", "2024-01-02", "2024-13-01T00:00:00", "2024-01-02T24:00:00", "2024-01-02T00:00:00Z",
-                             "2024-01-02T00:00:00.", "2024/01/02T00:00:00", "garbage"}) {
+    for (const char* text :
+         {"", "2024-01-02", "2024-13-01T00:00:00", "2024-01-02T24:00:00", "2024-01-02T00:00:00Z",
+          "2024-01-02T00:00:00.", "2024/01/02T00:00:00", "garbage"}) {
         DateTime out = DateTime::FromParts(1999, 1, 1);
         EXPECT_FALSE(DateTime::ParseIso8601(text, out)) << text;
         EXPECT_EQ(out, DateTime::FromParts(1999, 1, 1)) << "left untouched: " << text;

@@ -127,7 +127,8 @@ TEST_F(FrameDriverTest, PacedFramesAdvanceTheFixedStepWhateverTheyCost) {
     for (float d : rec->deltas) EXPECT_FLOAT_EQ(d, FrameDriver::kHeadlessFrameTime);
     ASSERT_EQ(clock.sleeps.size(), 6u);
     EXPECT_NEAR(clock.sleeps[0], 1.0 / 60, 1e-9);
-    for (std::size_t i = 1; i < clock.sleeps.size(); ++i) EXPECT_NEAR(clock.sleeps[i], 1.0 / 60 - 0.005, 1e-9) << i;
+    for (std::size_t i = 1; i < clock.sleeps.size(); ++i)
+        EXPECT_NEAR(clock.sleeps[i], 1.0 / 60 - 0.005, 1e-9) << i;
     EXPECT_NEAR(r.wallSeconds, 6.0 / 60 + 0.005, 1e-9);
 }
 
@@ -165,7 +166,8 @@ TEST_F(FrameDriverTest, StepRunsBeforeFrameAfterAndEitherSideStopsTheRun) {
             trace += "a" + std::to_string(++afters) + " ";
             return afters != c.stopAfterAt;
         };
-        FrameDriver::Result r = driver.Run(3, [&] { return c.untilAt < 0 || (c.untilAt > 0 && driver.frames() == c.untilAt); });
+        FrameDriver::Result r =
+            driver.Run(3, [&] { return c.untilAt < 0 || (c.untilAt > 0 && driver.frames() == c.untilAt); });
         EXPECT_EQ(r.frames, c.expectedFrames) << c.name;
         EXPECT_EQ(driver.frames(), c.expectedFrames) << c.name;
         EXPECT_EQ(Time::frameCount(), c.expectedFrames) << c.name;

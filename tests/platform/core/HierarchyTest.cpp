@@ -57,7 +57,8 @@ TEST_F(HierarchyTest, GetComponentInChildrenSkipsInactiveUnlessAsked) {
     // The object's own component comes first.
     root->AddComponent<Tagged>()->label = "root";
     EXPECT_EQ(root->GetComponentInChildren<Tagged>()->label, "root");
-    EXPECT_EQ(deep->GetComponentInParent<Tagged>()->label, "root");  // inactive objects on the way are skipped
+    EXPECT_EQ(deep->GetComponentInParent<Tagged>()->label,
+              "root");  // inactive objects on the way are skipped
     EXPECT_EQ(on->GetComponentInParent<Tagged>()->label, "on");
 }
 
@@ -130,11 +131,14 @@ TEST_F(HierarchyTest, PoseWritesMarkTheSubtreeOnceAndUnchangedOnesNotAtAll) {
         const char* write;
         void (*apply)(Transform* t, Vector3 p, Quaternion q);
     } cases[] = {
-        {"SetPositionAndRotation", [](Transform* t, Vector3 p, Quaternion q) { t->SetPositionAndRotation(p, q); }},
+        {"SetPositionAndRotation",
+         [](Transform* t, Vector3 p, Quaternion q) { t->SetPositionAndRotation(p, q); }},
         {"position", [](Transform* t, Vector3 p, Quaternion) { t->set_position(p); }},
         {"rotation", [](Transform* t, Vector3, Quaternion q) { t->set_rotation(q); }},
-        {"localPosition", [](Transform* t, Vector3, Quaternion) { t->set_localPosition(t->localPosition()); }},
-        {"localRotation", [](Transform* t, Vector3, Quaternion) { t->set_localRotation(t->localRotation()); }},
+        {"localPosition",
+         [](Transform* t, Vector3, Quaternion) { t->set_localPosition(t->localPosition()); }},
+        {"localRotation",
+         [](Transform* t, Vector3, Quaternion) { t->set_localRotation(t->localRotation()); }},
         {"localScale", [](Transform* t, Vector3, Quaternion) { t->set_localScale(t->localScale()); }},
     };
     for (const Case& c : cases) {

@@ -116,7 +116,6 @@ TEST_F(LifecycleTest, PhysicsStepsFollowFixedTimeAccumulator) {
     EXPECT_EQ(c->n, 50);
 }
 
-
 // ---- instantiation ----
 
 // A template tree root(a) -> child(b1, b2), built without ever being active.
@@ -142,7 +141,8 @@ TEST_F(LifecycleTest, InstantiatingUnderAnInactiveHolderGivesAnActiveCopyAwakeBe
     GameObject* copy = GameObject::Instantiate(tmpl);
     EXPECT_TRUE(copy->activeInHierarchy());
     EXPECT_EQ(copy->transform()->parent(), nullptr);
-    EXPECT_EQ(j.lines, (Lines{"a:Awake", "a:OnEnable", "b1:Awake", "b1:OnEnable", "b2:Awake", "b2:OnEnable"}));
+    EXPECT_EQ(j.lines,
+              (Lines{"a:Awake", "a:OnEnable", "b1:Awake", "b1:OnEnable", "b2:Awake", "b2:OnEnable"}));
     j.Clear();
     Frames(1);
     EXPECT_EQ(j.lines, (Lines{"a:Start", "b1:Start", "b2:Start"}));
@@ -156,7 +156,8 @@ TEST_F(LifecycleTest, InstantiatingAnInactiveTemplateWaitsForActivation) {
     Frames(2);
     EXPECT_TRUE(j.lines.empty());
     copy->SetActive(true);
-    EXPECT_EQ(j.lines, (Lines{"a:Awake", "a:OnEnable", "b1:Awake", "b1:OnEnable", "b2:Awake", "b2:OnEnable"}));
+    EXPECT_EQ(j.lines,
+              (Lines{"a:Awake", "a:OnEnable", "b1:Awake", "b1:OnEnable", "b2:Awake", "b2:OnEnable"}));
     j.Clear();
     Frames(1);
     EXPECT_EQ(j.lines, (Lines{"a:Start", "b1:Start", "b2:Start"}));
@@ -468,8 +469,9 @@ TEST_F(LifecycleTest, QuitNotifiesEveryoneThenTearsDownAtTheEndOfTheFrame) {
     b->who = "b";
     Frames(1);
     EXPECT_TRUE(Application::isQuitting());
-    EXPECT_EQ(j.lines, (Lines{"a:Update", "a:OnApplicationQuit", "b:OnApplicationQuit", "b:Update", "a:LateUpdate",
-                              "b:LateUpdate", "a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy"}));
+    EXPECT_EQ(j.lines,
+              (Lines{"a:Update", "a:OnApplicationQuit", "b:OnApplicationQuit", "b:Update", "a:LateUpdate",
+                     "b:LateUpdate", "a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy"}));
     j.Clear();
     Frames(2);  // nothing is left to run
     EXPECT_TRUE(j.lines.empty());

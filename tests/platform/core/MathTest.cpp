@@ -11,8 +11,8 @@ namespace {
 ::testing::AssertionResult Near(Vector3 a, Vector3 b, float tol = 1e-4f) {
     if (std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 ::testing::AssertionResult SameRotation(Quaternion a, Quaternion b, float tolDegrees = 0.01f) {
@@ -27,9 +27,9 @@ TEST(MathTest, RoundToIntTakesHalvesToEven) {
         int out;
     };
     const std::vector<Case> cases{
-        {10.5f, 10}, {11.5f, 12}, {-10.5f, -10}, {-11.5f, -12}, {0.5f, 0},   {1.5f, 2},      {2.5f, 2},
-        {3.5f, 4},   {2.6f, 3},   {-2.6f, -3},   {2.4f, 2},     {0.0f, 0},   {-0.5f, 0},     {0.49999997f, 0},
-        {1999.5f, 2000}, {2000.5f, 2000},
+        {10.5f, 10}, {11.5f, 12},      {-10.5f, -10},   {-11.5f, -12},   {0.5f, 0}, {1.5f, 2},
+        {2.5f, 2},   {3.5f, 4},        {2.6f, 3},       {-2.6f, -3},     {2.4f, 2}, {0.0f, 0},
+        {-0.5f, 0},  {0.49999997f, 0}, {1999.5f, 2000}, {2000.5f, 2000},
     };
     for (const auto& c : cases) EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
 }
@@ -59,8 +59,8 @@ TEST(MathTest, EulerAnglesReadBackInZeroTo360) {
         Vector3 in, out;
     };
     const std::vector<Case> cases{
-        {{30, 45, 60}, {30, 45, 60}},   {{-30, -45, -60}, {330, 315, 300}}, {{0, 400, 0}, {0, 40, 0}},
-        {{0, 0, 0}, {0, 0, 0}},         {{10, 200, 350}, {10, 200, 350}},  {{80, 10, 20}, {80, 10, 20}},
+        {{30, 45, 60}, {30, 45, 60}}, {{-30, -45, -60}, {330, 315, 300}}, {{0, 400, 0}, {0, 40, 0}},
+        {{0, 0, 0}, {0, 0, 0}},       {{10, 200, 350}, {10, 200, 350}},   {{80, 10, 20}, {80, 10, 20}},
     };
     for (const auto& c : cases) {
         Vector3 e = Quaternion::Euler(c.in).eulerAngles();
@@ -108,9 +108,9 @@ TEST(MathTest, FromToRotationTurnsOneDirectionOntoTheOther) {
         float angle;
     };
     const std::vector<Case> cases{
-        {Vector3::forward(), Vector3::right(), 90},   {Vector3::right(), Vector3::up(), 90},
-        {Vector3::up(), Vector3::up(), 0},            {Vector3::forward(), Vector3::back(), 180},
-        {Vector3::right(), Vector3::left(), 180},     {{1, 1, 0}, {0, 2, 0}, 45},
+        {Vector3::forward(), Vector3::right(), 90}, {Vector3::right(), Vector3::up(), 90},
+        {Vector3::up(), Vector3::up(), 0},          {Vector3::forward(), Vector3::back(), 180},
+        {Vector3::right(), Vector3::left(), 180},   {{1, 1, 0}, {0, 2, 0}, 45},
         {Vector3::up(), Vector3::down(), 180},
     };
     for (const auto& c : cases) {
@@ -119,7 +119,8 @@ TEST(MathTest, FromToRotationTurnsOneDirectionOntoTheOther) {
             << "from (" << c.from.x << ", " << c.from.y << ", " << c.from.z << ")";
         EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), q), c.angle, 0.05f);
     }
-    EXPECT_TRUE(SameRotation(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity()));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::FromToRotation(Vector3::zero(), Vector3::up()), Quaternion::identity()));
 }
 
 TEST(MathTest, SlerpClampsAndTakesTheShortWay) {
@@ -129,9 +130,9 @@ TEST(MathTest, SlerpClampsAndTakesTheShortWay) {
         Vector3 expected;
     };
     const std::vector<Case> cases{
-        {{0, 0, 0}, {0, 90, 0}, 0.5f, {0, 45, 0}},  {{0, 0, 0}, {0, 90, 0}, 0.0f, {0, 0, 0}},
-        {{0, 0, 0}, {0, 90, 0}, 1.0f, {0, 90, 0}},  {{0, 0, 0}, {0, 90, 0}, 2.0f, {0, 90, 0}},
-        {{0, 0, 0}, {0, 90, 0}, -1.0f, {0, 0, 0}},  {{0, 10, 0}, {0, 350, 0}, 0.5f, {0, 0, 0}},
+        {{0, 0, 0}, {0, 90, 0}, 0.5f, {0, 45, 0}},      {{0, 0, 0}, {0, 90, 0}, 0.0f, {0, 0, 0}},
+        {{0, 0, 0}, {0, 90, 0}, 1.0f, {0, 90, 0}},      {{0, 0, 0}, {0, 90, 0}, 2.0f, {0, 90, 0}},
+        {{0, 0, 0}, {0, 90, 0}, -1.0f, {0, 0, 0}},      {{0, 10, 0}, {0, 350, 0}, 0.5f, {0, 0, 0}},
         {{0, 0, 0}, {0, 170, 0}, 0.25f, {0, 42.5f, 0}},
     };
     for (const auto& c : cases) {
@@ -141,10 +142,12 @@ TEST(MathTest, SlerpClampsAndTakesTheShortWay) {
         EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, b, c.t),
                                  Quaternion::Lerp(a, b, std::clamp(c.t, 0.0f, 1.0f)), 0.001f));
     }
-    EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 30),
-                             Quaternion::Euler(0, 30, 0)));
-    EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::identity(), Quaternion::Euler(0, 20, 0), 30),
-                             Quaternion::Euler(0, 20, 0)));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::RotateTowards(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 30),
+                     Quaternion::Euler(0, 30, 0)));
+    EXPECT_TRUE(
+        SameRotation(Quaternion::RotateTowards(Quaternion::identity(), Quaternion::Euler(0, 20, 0), 30),
+                     Quaternion::Euler(0, 20, 0)));
 }
 
 TEST(MathTest, MoveTowards) {
@@ -164,13 +167,12 @@ TEST(MathTest, MoveTowards) {
         Vector3 expected;
     };
     const std::vector<VCase> vcases{
-        {{0, 0, 0}, {3, 4, 0}, 1, {0.6f, 0.8f, 0}},
-        {{0, 0, 0}, {3, 4, 0}, 5, {3, 4, 0}},
-        {{0, 0, 0}, {3, 4, 0}, 50, {3, 4, 0}},
-        {{1, 1, 1}, {1, 1, 1}, 1, {1, 1, 1}},
+        {{0, 0, 0}, {3, 4, 0}, 1, {0.6f, 0.8f, 0}},    {{0, 0, 0}, {3, 4, 0}, 5, {3, 4, 0}},
+        {{0, 0, 0}, {3, 4, 0}, 50, {3, 4, 0}},         {{1, 1, 1}, {1, 1, 1}, 1, {1, 1, 1}},
         {{0, 0, 0}, {3, 4, 0}, -1, {-0.6f, -0.8f, 0}},
     };
-    for (const auto& c : vcases) EXPECT_TRUE(Near(Vector3::MoveTowards(c.current, c.target, c.maxDelta), c.expected));
+    for (const auto& c : vcases)
+        EXPECT_TRUE(Near(Vector3::MoveTowards(c.current, c.target, c.maxDelta), c.expected));
 }
 
 TEST(MathTest, SmoothDampApproachesWithoutOvershootAndHonoursMaxSpeed) {
@@ -186,7 +188,8 @@ TEST(MathTest, SmoothDampApproachesWithoutOvershootAndHonoursMaxSpeed) {
     for (const auto& c : cases) {
         float v = 0, x = c.from;
         float dir = c.to > c.from ? 1.0f : -1.0f;
-        float seconds = std::max(10.0f * c.smoothTime, std::fabs(c.to - c.from) / std::min(c.maxSpeed, 1e9f) * 3.0f);
+        float seconds =
+            std::max(10.0f * c.smoothTime, std::fabs(c.to - c.from) / std::min(c.maxSpeed, 1e9f) * 3.0f);
         int frames = static_cast<int>(seconds / c.dt) + 2;
         for (int i = 0; i < frames; ++i) {
             float prev = x;
@@ -214,10 +217,12 @@ TEST(MathTest, SmoothDampApproachesWithoutOvershootAndHonoursMaxSpeed) {
 
     Vector3 vel{};
     Vector3 p{};
-    for (int i = 0; i < 600; ++i) p = Vector3::SmoothDamp(p, {3, 4, 0}, vel, 0.2f, Mathf::Infinity, 1.0f / 60);
+    for (int i = 0; i < 600; ++i)
+        p = Vector3::SmoothDamp(p, {3, 4, 0}, vel, 0.2f, Mathf::Infinity, 1.0f / 60);
     EXPECT_TRUE(Near(p, {3, 4, 0}, 1e-3f));
     vel = {30, 40, 0};
-    EXPECT_TRUE(Near(Vector3::SmoothDamp({2.9f, 3.9f, 0}, {3, 4, 0}, vel, 0.3f, Mathf::Infinity, 0.1f), {3, 4, 0}));
+    EXPECT_TRUE(
+        Near(Vector3::SmoothDamp({2.9f, 3.9f, 0}, {3, 4, 0}, vel, 0.3f, Mathf::Infinity, 0.1f), {3, 4, 0}));
     EXPECT_TRUE(Near(vel, {0, 0, 0}));
 }
 
@@ -227,7 +232,10 @@ TEST(MathTest, NormalizingTinyVectorsGivesZero) {
         Vector3 expected;
     };
     const std::vector<Case> cases{
-        {{1e-5f, 0, 0}, {0, 0, 0}}, {{2e-5f, 0, 0}, {1, 0, 0}}, {{0, 0, 0}, {0, 0, 0}}, {{0, 3, 4}, {0, 0.6f, 0.8f}},
+        {{1e-5f, 0, 0}, {0, 0, 0}},
+        {{2e-5f, 0, 0}, {1, 0, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{0, 3, 4}, {0, 0.6f, 0.8f}},
     };
     for (const auto& c : cases) EXPECT_TRUE(Near(c.v.normalized(), c.expected));
 }
@@ -236,7 +244,8 @@ TEST(MathTest, AngleHelpers) {
     struct Case {
         float a, b, delta;
     };
-    const std::vector<Case> cases{{10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {0, 190, -170}, {-720, 30, 30}};
+    const std::vector<Case> cases{
+        {10, 350, -20}, {350, 10, 20}, {0, 180, 180}, {0, 190, -170}, {-720, 30, 30}};
     for (const auto& c : cases) EXPECT_NEAR(Mathf::DeltaAngle(c.a, c.b), c.delta, 1e-4f) << c.a << " " << c.b;
     EXPECT_NEAR(Mathf::LerpAngle(350, 10, 0.5f), 360.0f, 1e-4f);
     EXPECT_NEAR(Vector3::Angle(Vector3::forward(), Vector3::right()), 90.0f, 1e-4f);

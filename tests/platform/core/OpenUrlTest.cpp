@@ -43,8 +43,8 @@ TEST_F(OpenUrlTest, WithoutABrowserTheAddressIsLoggedAndAFailedHandOffSaysSo) {
     Application::SetUrlOpener([](std::string_view) { return false; });
     Application::OpenURL("https://brambleton.example/");
     EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                       "OpenURL https://brambleton.example/",
-                       "OpenURL: the browser could not be started for https://brambleton.example/"}));
+                               "OpenURL https://brambleton.example/",
+                               "OpenURL: the browser could not be started for https://brambleton.example/"}));
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ TEST(RandomTest, FloatRangesIncludeBothEnds) {
         float min, max, expected;
     };
     const std::vector<Case> cases{
-        {kSeedFirstDrawIsOne, 0.0f, 1.0f, 1.0f},  {kSeedFirstDrawIsZero, 0.0f, 1.0f, 0.0f},
-        {kSeedFirstDrawIsOne, 2.0f, 5.0f, 5.0f},  {kSeedFirstDrawIsZero, 2.0f, 5.0f, 2.0f},
+        {kSeedFirstDrawIsOne, 0.0f, 1.0f, 1.0f},    {kSeedFirstDrawIsZero, 0.0f, 1.0f, 0.0f},
+        {kSeedFirstDrawIsOne, 2.0f, 5.0f, 5.0f},    {kSeedFirstDrawIsZero, 2.0f, 5.0f, 2.0f},
         {kSeedFirstDrawIsOne, -3.0f, -1.0f, -1.0f},
     };
     for (const auto& c : cases) {
@@ -63,7 +63,8 @@ TEST(RandomTest, SameSeedSameSequence) {
     auto draw = [](std::uint64_t seed) {
         Random::InitState(seed);
         std::vector<float> v;
-        for (int i = 0; i < 8; ++i) v.push_back(Random::Range(0.0f, 100.0f) + static_cast<float>(Random::Range(0, 1000)));
+        for (int i = 0; i < 8; ++i)
+            v.push_back(Random::Range(0.0f, 100.0f) + static_cast<float>(Random::Range(0, 1000)));
         return v;
     };
     EXPECT_EQ(draw(7), draw(7));

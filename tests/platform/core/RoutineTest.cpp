@@ -253,7 +253,8 @@ TEST_F(RoutineTest, WaitingOnAnotherRoutineResumesAfterItFinishes) {
         co_await WaitForSeconds{0.05f};
         t->push_back("inner end");
     };
-    auto outer = [](Host* h, std::vector<std::string>* t, Routine (*make)(std::vector<std::string>*)) -> Routine {
+    auto outer = [](Host* h, std::vector<std::string>* t,
+                    Routine (*make)(std::vector<std::string>*)) -> Routine {
         RoutineHandle in = h->StartCoroutine(make(t));
         co_await in;
         t->push_back("outer after");

@@ -14,8 +14,8 @@ namespace {
 
 // Marks its object to survive loads in Awake, as the persistent managers do; counts its own activity.
 struct Keeper : Component {
-    int ticks = 0;     // routine steps
-    int invoked = 0;   // scheduled calls that ran
+    int ticks = 0;    // routine steps
+    int invoked = 0;  // scheduled calls that ran
     int updates = 0;
     int awakes = 0, starts = 0, enables = 0, disables = 0, destroys = 0;
     void Awake() override {
@@ -66,7 +66,9 @@ TEST_F(SceneTest, DirectLoadHappensInTheNextFrameAfterTheOldSceneFinishedItsFram
             SceneManager::LoadScene(2);
             j->Add("loader", "LoadScene");
         }
-        void LateUpdate() override { j->Add("loader", std::to_string(SceneManager::GetActiveScene()->buildIndex()).c_str()); }
+        void LateUpdate() override {
+            j->Add("loader", std::to_string(SceneManager::GetActiveScene()->buildIndex()).c_str());
+        }
     };
     auto* loader = GameObject::Create("loader")->AddComponent<Loader>();
     loader->j = &journal;
@@ -94,8 +96,8 @@ TEST_F(SceneTest, UnloadDisablesChildFirstAndDestroysParentFirstOneRootAtATime) 
     SceneManager::LoadScene(1);
     Frames(1);
     Lines head(journal.lines.begin(), journal.lines.begin() + 8);
-    EXPECT_EQ(head, (Lines{"a1:OnDisable", "a:OnDisable", "a:OnDestroy", "a1:OnDestroy", "b1:OnDisable", "b:OnDisable",
-                           "b:OnDestroy", "b1:OnDestroy"}));
+    EXPECT_EQ(head, (Lines{"a1:OnDisable", "a:OnDisable", "a:OnDestroy", "a1:OnDestroy", "b1:OnDisable",
+                           "b:OnDisable", "b:OnDestroy", "b1:OnDestroy"}));
 }
 
 TEST_F(SceneTest, PersistentObjectsSurviveLoadsWithTheirRoutinesAndCalls) {

@@ -42,13 +42,11 @@ TEST_F(TimeTest, StepCountsForFrameLengths) {
         int steps;
     };
     const std::vector<Case> cases{
-        {1.0f / 60.0f, 60, 50},
-        {1.0f / 30.0f, 30, 50},
-        {0.02f, 10, 10},
-        {0.05f, 4, 10},    // 2, 3, 2, 3 with the remainder carried
-        {1.0f, 1, 16},     // capped at the maximum allowed step (0.3333 s)
-        {1.0f, 3, 50},     // 3 capped frames give 1 s of game time
-        {0.001f, 19, 0},   // 0.019 s: not yet one step
+        {1.0f / 60.0f, 60, 50}, {1.0f / 30.0f, 30, 50},
+        {0.02f, 10, 10},        {0.05f, 4, 10},  // 2, 3, 2, 3 with the remainder carried
+        {1.0f, 1, 16},                           // capped at the maximum allowed step (0.3333 s)
+        {1.0f, 3, 50},                           // 3 capped frames give 1 s of game time
+        {0.001f, 19, 0},                         // 0.019 s: not yet one step
     };
     for (const auto& c : cases) {
         Runtime::Reset();

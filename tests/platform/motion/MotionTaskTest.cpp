@@ -25,7 +25,8 @@ struct Guard {
 
 Task<> PopIn(Transform* panel, std::vector<std::string>* log, MotionHandle* current) {
     Guard g{log, "child"};
-    *current = Motion::Create(Vector3::zero(), Vector3::one(), 0.5f).WithEase(Ease::OutBack).BindToLocalScale(panel);
+    *current =
+        Motion::Create(Vector3::zero(), Vector3::one(), 0.5f).WithEase(Ease::OutBack).BindToLocalScale(panel);
     co_await *current;
     log->push_back("popped " + std::to_string(Time::frameCount()));
     co_await Tasks::Delay(10);
@@ -50,7 +51,8 @@ TEST_F(MotionTaskTest, ATaskChainRunsThroughItsMotions) {
     Frames(6, 0.25f);
     // The delay ends at the front of frame 3, before the motion runner, so the fade already advances in
     // frame 3: 0.25 s delay + 0.5 s pass end in frame 5.
-    const std::vector<std::string> expected{"popped 2", "faded 5", "child gone", "screen done", "parent gone"};
+    const std::vector<std::string> expected{"popped 2", "faded 5", "child gone", "screen done",
+                                            "parent gone"};
     EXPECT_EQ(log, expected);
 }
 

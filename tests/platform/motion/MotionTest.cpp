@@ -139,19 +139,20 @@ struct LoopCase {
 
 TEST_F(MotionTest, LoopsRestartOrGoBackAndEndOnTheRightValue) {
     const LoopCase cases[] = {
-        {1, LoopType::Restart, 1.0f, 1.0f, false},  {2, LoopType::Restart, 1.25f, 0.25f, true},
-        {2, LoopType::Restart, 2.0f, 1.0f, false},  {2, LoopType::Yoyo, 1.25f, 0.75f, true},
-        {2, LoopType::Yoyo, 2.0f, 0.0f, false},     {3, LoopType::Yoyo, 1.0f, 1.0f, true},
-        {3, LoopType::Yoyo, 2.25f, 0.25f, true},    {3, LoopType::Yoyo, 3.0f, 1.0f, false},
-        {10, LoopType::Yoyo, 10.0f, 0.0f, false},   {-1, LoopType::Yoyo, 10.25f, 0.25f, true},
+        {1, LoopType::Restart, 1.0f, 1.0f, false},    {2, LoopType::Restart, 1.25f, 0.25f, true},
+        {2, LoopType::Restart, 2.0f, 1.0f, false},    {2, LoopType::Yoyo, 1.25f, 0.75f, true},
+        {2, LoopType::Yoyo, 2.0f, 0.0f, false},       {3, LoopType::Yoyo, 1.0f, 1.0f, true},
+        {3, LoopType::Yoyo, 2.25f, 0.25f, true},      {3, LoopType::Yoyo, 3.0f, 1.0f, false},
+        {10, LoopType::Yoyo, 10.0f, 0.0f, false},     {-1, LoopType::Yoyo, 10.25f, 0.25f, true},
         {-1, LoopType::Restart, 10.25f, 0.25f, true},
     };
     for (const LoopCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.loops << (c.type == LoopType::Yoyo ? " yoyo" : " restart") << " at "
-                                          << c.at);
+        SCOPED_TRACE(::testing::Message()
+                     << c.loops << (c.type == LoopType::Yoyo ? " yoyo" : " restart") << " at " << c.at);
         writes.clear();
         int completed = 0;
-        auto h = Record(Motion::Create(0.0f, 1.0f, 1.0f).WithLoops(c.loops, c.type).WithOnComplete([&] { ++completed; }));
+        auto h = Record(
+            Motion::Create(0.0f, 1.0f, 1.0f).WithLoops(c.loops, c.type).WithOnComplete([&] { ++completed; }));
         Step(static_cast<int>(c.at / kDt));
         EXPECT_FLOAT_EQ(last(), c.expected);
         EXPECT_EQ(h.IsActive(), c.active);
@@ -167,9 +168,10 @@ TEST_F(MotionTest, LoopsRestartOrGoBackAndEndOnTheRightValue) {
 
 TEST_F(MotionTest, ALongFrameStillEndsExactlyOnTheEndValue) {
     Vector3 scale{};
-    auto h = Motion::Create(Vector3::zero(), Vector3{2, 4, 8}, 0.35f)
-                 .WithEase(Ease::OutBack)
-                 .Bind([&](Vector3 v) { scale = v; });
+    auto h =
+        Motion::Create(Vector3::zero(), Vector3{2, 4, 8}, 0.35f).WithEase(Ease::OutBack).Bind([&](Vector3 v) {
+            scale = v;
+        });
     Frames(1, 0.33f);
     EXPECT_GT(scale.x, 0.0f);
     Frames(1, 0.33f);
@@ -205,9 +207,9 @@ TEST_F(MotionTest, EasesMatchTheirCurvesAndOvershootUnclamped) {
 
 TEST_F(MotionTest, CancelLeavesTheValueAndResumesAwaitersSilently) {
     int completed = 0, cancelled = 0, resumed = 0, destroyed = 0;
-    auto h = Record(Motion::Create(0.0f, 1.0f, 1.0f)
-                        .WithOnComplete([&] { ++completed; })
-                        .WithOnCancel([&] { ++cancelled; }));
+    auto h = Record(Motion::Create(0.0f, 1.0f, 1.0f).WithOnComplete([&] { ++completed; }).WithOnCancel([&] {
+        ++cancelled;
+    }));
     AwaitMotion(h, &resumed, &destroyed);
     Step(2);
     EXPECT_EQ(resumed, 0);
@@ -230,7 +232,8 @@ TEST_F(MotionTest, CancelLeavesTheValueAndResumesAwaitersSilently) {
 
 TEST_F(MotionTest, CompleteWritesTheFinalValueAtOnceUnlessInfinite) {
     int completed = 0, resumed = 0, destroyed = 0;
-    auto h = Record(Motion::Create(0.0f, 1.0f, 1.0f).WithLoops(2, LoopType::Yoyo).WithOnComplete([&] { ++completed; }));
+    auto h = Record(
+        Motion::Create(0.0f, 1.0f, 1.0f).WithLoops(2, LoopType::Yoyo).WithOnComplete([&] { ++completed; }));
     AwaitMotion(h, &resumed, &destroyed);
     Step();
     h.Complete();
@@ -248,9 +251,9 @@ TEST_F(MotionTest, CompleteWritesTheFinalValueAtOnceUnlessInfinite) {
 
 TEST_F(MotionTest, StopAllDiscardsEverythingAndDestroysWaitingFrames) {
     int callbacks = 0, resumed = 0, destroyed = 0;
-    auto a = Record(Motion::Create(0.0f, 1.0f, 1.0f)
-                        .WithOnComplete([&] { ++callbacks; })
-                        .WithOnCancel([&] { ++callbacks; }));
+    auto a = Record(Motion::Create(0.0f, 1.0f, 1.0f).WithOnComplete([&] { ++callbacks; }).WithOnCancel([&] {
+        ++callbacks;
+    }));
     auto b = Record(Motion::Create(0.0f, 1.0f, 1.0f).WithDelay(2.0f));
     AwaitMotion(a, &resumed, &destroyed);
     AwaitMotion(a, &resumed, &destroyed);
@@ -332,7 +335,8 @@ TEST_F(MotionTest, AChainedMotionStartsInTheFrameAfterThePreviousEnds) {
     ASSERT_EQ(log, std::vector<std::string>{"first 2"});
     EXPECT_EQ(go->transform()->localScale(), Vector3::one());
     Step();
-    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.5f) << "scheduled during the pass, first written next frame";
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.5f)
+        << "scheduled during the pass, first written next frame";
     Step();
     EXPECT_EQ(log.back(), "second 4");
     EXPECT_EQ(go->transform()->localScale(), (Vector3{2, 2, 2}));
@@ -433,7 +437,9 @@ TEST_F(MotionTest, TransformAndAnchoredTargetsGetTheirOwnSpaces) {
     FakeRect rect{{5, 5}};
     Motion::Create(Vector3::zero(), Vector3{1, 2, 3}, 0.25f).BindToPosition(child->transform());
     Motion::Create(Vector3::zero(), Vector3{1, 2, 3}, 0.25f).BindToLocalPosition(other->transform());
-    Motion::Create(Vector3{5, 5, 0}, Vector3{5, -19, 0}, 0.5f).WithLoops(10, LoopType::Yoyo).BindToAnchoredPosition(&rect);
+    Motion::Create(Vector3{5, 5, 0}, Vector3{5, -19, 0}, 0.5f)
+        .WithLoops(10, LoopType::Yoyo)
+        .BindToAnchoredPosition(&rect);
     Step();
     EXPECT_EQ(child->transform()->position(), (Vector3{1, 2, 3}));
     EXPECT_EQ(other->transform()->position(), (Vector3{11, 2, 3}));
@@ -444,7 +450,8 @@ TEST_F(MotionTest, TransformAndAnchoredTargetsGetTheirOwnSpaces) {
 
 TEST_F(MotionTest, StorageGrowsPastItsFirstBlocks) {
     std::vector<float> values(3000, -1.0f);
-    for (int i = 0; i < 3000; ++i) Motion::Create(0.0f, 1.0f, 0.5f).Bind([&values, i](float v) { values[i] = v; });
+    for (int i = 0; i < 3000; ++i)
+        Motion::Create(0.0f, 1.0f, 0.5f).Bind([&values, i](float v) { values[i] = v; });
     EXPECT_EQ(Motion::ActiveCount(), 3000);
     Step(2);
     for (float v : values) ASSERT_FLOAT_EQ(v, 1.0f);

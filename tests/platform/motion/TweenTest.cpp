@@ -26,7 +26,8 @@ TEST(TweenPathTest, CatmullRomPassesThroughEveryWaypointAtItsShareOfTheCurve) {
     const PathPoints wps{{0, 0, 0}, {1, 2, 0}, {3, 1, 1}, {4, 4, -2}, {6, 0, 0}};
     detail::TweenPath path(PathType::CatmullRom, wps, 10);
     const float n = static_cast<float>(wps.size() - 1);
-    for (std::size_t i = 0; i < wps.size(); ++i) ExpectNear(path.PointAt(static_cast<float>(i) / n), wps[i], 1e-4f);
+    for (std::size_t i = 0; i < wps.size(); ++i)
+        ExpectNear(path.PointAt(static_cast<float>(i) / n), wps[i], 1e-4f);
     EXPECT_GT(path.length(), 0.0f);
 }
 
@@ -115,7 +116,8 @@ TEST_F(TweenTest, KillStopsEveryTweenOfTheTargetWithoutCompleting) {
     auto* coin = GameObject::Create("coin");
     auto* other = GameObject::Create("other");
     int completed = 0;
-    Tween::MovePath(coin->transform(), {{0, 0, 0}, {0, 2, 1}, {0, 2, 1}, {0, 0, 2}}, 0.5f, PathType::CatmullRom)
+    Tween::MovePath(coin->transform(), {{0, 0, 0}, {0, 2, 1}, {0, 2, 1}, {0, 0, 2}}, 0.5f,
+                    PathType::CatmullRom)
         .OnComplete([&] { ++completed; });
     Tween::ScaleTo(coin->transform(), {0.5f, 0.5f, 0.5f}, 0.3f).OnComplete([&] { ++completed; });
     auto keep = Tween::ScaleTo(other->transform(), {3, 3, 3}, 1.0f);
@@ -153,7 +155,8 @@ class LateCreator : public Component {
 public:
     Transform* target = nullptr;
     void Update() override {
-        if (std::exchange(target, nullptr)) Tween::ScaleTo(transform(), {2, 2, 2}, 1.0f).SetEase(Ease::Linear);
+        if (std::exchange(target, nullptr))
+            Tween::ScaleTo(transform(), {2, 2, 2}, 1.0f).SetEase(Ease::Linear);
     }
 };
 

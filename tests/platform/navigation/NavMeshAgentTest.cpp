@@ -24,7 +24,8 @@ TEST_F(NavigationTest, AgentWalksAroundAWallToItsDestinationAndReportsTheDistanc
     bool arrived = RunUntil(
         [&] {
             Vector3 p = agent->transform()->position();
-            EXPECT_FALSE(std::fabs(p.x) < 12.0f && std::fabs(p.z) < 0.5f) << "walked through the wall at " << p.x;
+            EXPECT_FALSE(std::fabs(p.x) < 12.0f && std::fabs(p.z) < 0.5f)
+                << "walked through the wall at " << p.x;
             float left = agent->remainingDistance();
             EXPECT_LE(left, last + 0.05f);  // the distance left only shrinks
             last = left;
@@ -129,7 +130,8 @@ TEST_F(NavigationTest, DisabledAgentLeavesTheCrowdAndReenablingPlacesItAfresh) {
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_FALSE(agent->SetDestination({0, 0, -15}));
     ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0], "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
+    EXPECT_EQ(Errors()[0],
+              "\"SetDestination\" can only be called on an active agent that has been placed on a NavMesh.");
 
     agent->transform()->set_position({15, 0, 15});
     agent->set_enabled(true);
@@ -138,7 +140,8 @@ TEST_F(NavigationTest, DisabledAgentLeavesTheCrowdAndReenablingPlacesItAfresh) {
     EXPECT_FALSE(agent->hasPath());
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
     ASSERT_TRUE(agent->SetDestination({15, 0, 10}));
-    EXPECT_TRUE(RunUntil([&] { return !agent->pathPending() && agent->remainingDistance() <= 0.1f; }, 60 * 10));
+    EXPECT_TRUE(
+        RunUntil([&] { return !agent->pathPending() && agent->remainingDistance() <= 0.1f; }, 60 * 10));
     EXPECT_LT(Flat(agent->transform()->position(), {15, 0, 10}), 0.2f);
 
     // Deactivating the object does the same as disabling the component.
@@ -250,7 +253,8 @@ TEST_F(NavigationTest, CrowdHoldsAThousandAgents) {
     LoadLevel([] { Ground({0, 0, 0}, 100, 100); });
     CaptureLog();
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < 1000; ++i) agents.push_back(Agent({-45.0f + (i % 40) * 2.3f, 0, -45.0f + (i / 40) * 3.6f}));
+    for (int i = 0; i < 1000; ++i)
+        agents.push_back(Agent({-45.0f + (i % 40) * 2.3f, 0, -45.0f + (i / 40) * 3.6f}));
     for (auto* a : agents) ASSERT_TRUE(a->isOnNavMesh());
     EXPECT_TRUE(Errors().empty());
     auto* extra = Agent({0, 0, 48});

@@ -72,6 +72,8 @@ protected:
     std::optional<testing_support::LogCapture> errors;
 };
 
-inline float Flat(Vector3 a, Vector3 b) { return Vector2::Distance({a.x, a.z}, {b.x, b.z}); }
+inline float Flat(Vector3 a, Vector3 b) {
+    return Vector2::Distance({a.x, a.z}, {b.x, b.z});
+}
 
 }  // namespace nav_test

@@ -35,14 +35,13 @@ TEST_F(VisibilityTest, FrustumAcceptsWhatIsAheadAndRejectsWhatIsBehindOrOutside)
         Vector3 point;
         bool inside;
     } cases[] = {
-        {{0, 0, 10}, true},      // straight ahead (+Z is forward)
-        {{0, 0, -10}, false},    // behind
-        {{0, 0, 0.1f}, false},   // nearer than the near plane
-        {{0, 0, 2000}, false},   // past the far plane
-        {{5, 0, 10}, true},      // inside the 30 degree half-angle
-        {{7, 0, 10}, false},     // outside it (tan 30 * 10 = 5.77)
-        {{0, -5, 10}, true},
-        {{0, -6, 10}, false},
+        {{0, 0, 10}, true},     // straight ahead (+Z is forward)
+        {{0, 0, -10}, false},   // behind
+        {{0, 0, 0.1f}, false},  // nearer than the near plane
+        {{0, 0, 2000}, false},  // past the far plane
+        {{5, 0, 10}, true},     // inside the 30 degree half-angle
+        {{7, 0, 10}, false},    // outside it (tan 30 * 10 = 5.77)
+        {{0, -5, 10}, true},   {{0, -6, 10}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(f.Contains(c.point), c.inside) << c.point.x << "," << c.point.y << "," << c.point.z;
@@ -100,7 +99,7 @@ TEST_F(VisibilityTest, DisabledOrInactiveRenderersAndDisabledCamerasSeeNothing) 
 }
 
 TEST_F(VisibilityTest, AnyEnabledCameraIsEnough) {
-    MakeCamera();                                               // looks along +Z
+    MakeCamera();                                                 // looks along +Z
     Camera* back = MakeCamera({}, Quaternion::Euler(0, 180, 0));  // looks along -Z
     MeshRenderer* behind = MakeBox({0, 0, -10});
     Frames(1);
@@ -292,7 +291,8 @@ TEST_F(VisibilityTest, MeshRendererBoundsFollowItsFilterAndItsMesh) {
 
     GameObject* copy = GameObject::Instantiate(go);
     copy->GetComponent<MeshFilter>()->mesh = Mesh::Box({8, 8, 8});
-    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->bounds().extents, (Vector3{4, 4, 4})) << "the copy's own filter";
+    EXPECT_EQ(copy->GetComponent<MeshRenderer>()->bounds().extents, (Vector3{4, 4, 4}))
+        << "the copy's own filter";
     EXPECT_EQ(renderer->bounds().extents, (Vector3{3, 3, 3}));
 }
 

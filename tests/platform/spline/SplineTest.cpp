@@ -15,7 +15,8 @@ std::vector<Vector3> CurvedRoad() {
     std::vector<Vector3> pts;
     for (int i = 0; i <= 40; ++i) {
         float z = 50.0f * static_cast<float>(i);
-        pts.push_back({40.0f * std::sin(static_cast<float>(i) * 0.6f), 2.0f * std::sin(static_cast<float>(i) * 0.3f), z});
+        pts.push_back({40.0f * std::sin(static_cast<float>(i) * 0.6f),
+                       2.0f * std::sin(static_cast<float>(i) * 0.3f), z});
     }
     return pts;
 }
@@ -70,16 +71,17 @@ TEST_F(SplineTest, LengthOfAStraightLineIsItsDistanceAndPartsAddUp) {
     // A dense polyline agrees with the integral.
     double poly = 0;
     for (int i = 0; i < 100000; ++i)
-        poly += Vector3::Distance(road->EvaluatePosition(i / 100000.0), road->EvaluatePosition((i + 1) / 100000.0));
+        poly += Vector3::Distance(road->EvaluatePosition(i / 100000.0),
+                                  road->EvaluatePosition((i + 1) / 100000.0));
     EXPECT_NEAR(whole, poly, 0.05);
 }
 
 TEST_F(SplineTest, ProjectionMatchesAFullScanOnACurvedRoad) {
     auto* s = MakeSpline(CurvedRoad());
     // On the road, beside it on the inside and outside of bends, above it, and far off to one side.
-    const Vector3 queries[] = {{0, 0, 0},      {10, 0, 120},    {-35, 0, 333},   {38, 1, 777.7f}, {0, 30, 1000},
-                               {60, 0, 1500},  {-80, 0, 1234},  {5, -3, 1999},   {300, 0, 900},   {-2, 0, 42.5f},
-                               {20, 0, 1650}};
+    const Vector3 queries[] = {{0, 0, 0},     {10, 0, 120},   {-35, 0, 333},  {38, 1, 777.7f},
+                               {0, 30, 1000}, {60, 0, 1500},  {-80, 0, 1234}, {5, -3, 1999},
+                               {300, 0, 900}, {-2, 0, 42.5f}, {20, 0, 1650}};
     for (Vector3 q : queries) {
         double got = s->Project(q);
         double want = NearestByScan(*s, q);
@@ -95,22 +97,26 @@ TEST_F(SplineTest, ProjectionMatchesAFullScanOnARoadThatTurnsAwayFromItsBox) {
     auto* s = MakeSpline({{0, 0, 0}, {0, 0, 500}, {0, 0, 1000}, {500, 0, 1000}, {1000, 0, 1000}});
     const Vector3 queries[] = {{700, 0, 200}, {300, 0, 650}, {20, 0, 990}, {900, 0, 300}, {-30, 0, 1030}};
     for (Vector3 q : queries) {
-        // Far from the road the distance is flat along it: the percents agree less closely than the distances.
+        // Far from the road the distance is flat along it: the percents agree less closely than the
+        // distances.
         double got = s->Project(q), want = NearestByScan(*s, q);
         EXPECT_NEAR(got, want, 1e-3) << q.x << "," << q.z;
-        EXPECT_LE(Vector3::Distance(s->EvaluatePosition(got), q), Vector3::Distance(s->EvaluatePosition(want), q) + 1e-3f);
+        EXPECT_LE(Vector3::Distance(s->EvaluatePosition(got), q),
+                  Vector3::Distance(s->EvaluatePosition(want), q) + 1e-3f);
     }
 }
 
 TEST_F(SplineTest, ProjectionPicksTheNearerBranchOfAHairpin) {
     // Two legs 12 units apart joined by a tight bend, the second one on a ramp.
-    auto* s = MakeSpline({{0, 0, 0}, {0, 0, 60}, {0, 0, 100}, {6, 0, 106}, {12, 1, 100}, {12, 3, 60}, {12, 5, 0}});
+    auto* s =
+        MakeSpline({{0, 0, 0}, {0, 0, 60}, {0, 0, 100}, {6, 0, 106}, {12, 1, 100}, {12, 3, 60}, {12, 5, 0}});
     const Vector3 queries[] = {{5, 0, 50}, {7, 2, 50}, {6, 0, 103}, {6, 0, 112}, {-3, 0, 104}, {15, 4, 20}};
     for (Vector3 q : queries) {
         // Around the bend the distance barely changes along the curve: compare distances, not percents.
         double got = s->Project(q), want = NearestByScan(*s, q);
         EXPECT_NEAR(got, want, 1e-4) << "query " << q.x << "," << q.y << "," << q.z;
-        EXPECT_LE(Vector3::Distance(s->EvaluatePosition(got), q), Vector3::Distance(s->EvaluatePosition(want), q) + 1e-4f);
+        EXPECT_LE(Vector3::Distance(s->EvaluatePosition(got), q),
+                  Vector3::Distance(s->EvaluatePosition(want), q) + 1e-4f);
     }
 }
 

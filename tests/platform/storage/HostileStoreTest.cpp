@@ -168,8 +168,9 @@ TEST_F(HostileStoreTest, ABrokenFileThatCannotBeWrittenIsMovedAsideOnlyWhereTheF
     std::string failure = RunWithoutPrivileges([&]() -> std::string {
         if (!engine::Storage::Open(dir)) return "Open failed";
         SaveStore::Save("TotalCoin", 5);
-        return Log().size() == 1 && Log()[0].find("corrupt") != std::string::npos ? ""
-                                                                              : "expected one corrupt line";
+        return Log().size() == 1 && Log()[0].find("corrupt") != std::string::npos
+                   ? ""
+                   : "expected one corrupt line";
     });
     EXPECT_EQ(failure, "");
     EXPECT_EQ(FilesStartingWith("save.db.corrupt-").size(), 1u);

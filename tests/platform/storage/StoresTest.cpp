@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <fstream>
 
 #include "StoreFixture.h"
 #include "platform/storage/Preferences.h"
@@ -63,15 +63,17 @@ TEST_F(StoresTest, FilesHoldTheDocumentedRepresentation) {
         const char* expected;  // type|typeof(value)|value
     };
     const Row rows[] = {
-        {prefsPath(), "i", "int|integer|-7"},         {prefsPath(), "f", "float|real|1.5"},
-        {prefsPath(), "s", "string|text|text"},       {savePath(), "n", "int|integer|40"},
-        {savePath(), "b", "bool|integer|0"},          {savePath(), "d", "datetime|text|2026-01-02T03:04:05"},
+        {prefsPath(), "i", "int|integer|-7"},   {prefsPath(), "f", "float|real|1.5"},
+        {prefsPath(), "s", "string|text|text"}, {savePath(), "n", "int|integer|40"},
+        {savePath(), "b", "bool|integer|0"},    {savePath(), "d", "datetime|text|2026-01-02T03:04:05"},
     };
     for (const Row& r : rows) {
         RawDb db(r.file);
-        EXPECT_EQ(db.Scalar(std::string("SELECT type || '|' || typeof(value) || '|' || value FROM entries WHERE key = '") +
-                            r.key + "'"),
-                  r.expected)
+        EXPECT_EQ(
+            db.Scalar(std::string(
+                          "SELECT type || '|' || typeof(value) || '|' || value FROM entries WHERE key = '") +
+                      r.key + "'"),
+            r.expected)
             << r.key;
     }
 }
@@ -121,7 +123,8 @@ TEST_F(StoresTest, DeleteRemovesAKeyAndIgnoresAnAbsentOne) {
 
 TEST_F(StoresTest, KeysAreStoredLiterally) {
     OpenStores();
-    const std::string keys[] = {"'; DROP TABLE entries; --", "a\"b", "", "key with spaces", "Stat%", "Ünïcødé"};
+    const std::string keys[] = {"'; DROP TABLE entries; --", "a\"b",  "",
+                                "key with spaces",           "Stat%", "Ünïcødé"};
     int n = 0;
     for (const auto& k : keys) SaveStore::Save(k, ++n);
     SaveStore::Save("Stat_", 99);
@@ -137,8 +140,9 @@ TEST_F(StoresTest, HandEditedValuesOutsideTheLayoutReadAsTheDefault) {
     OpenStores();
     {
         RawDb db(savePath());
-        ASSERT_TRUE(db.Exec("INSERT INTO entries VALUES('Big', 'int', 5000000000), ('Two', 'bool', 2), "
-                            "('BadTime', 'datetime', 'yesterday'), ('TextInt', 'int', 'five'), ('Edited', 'int', 77)"));
+        ASSERT_TRUE(db.Exec(
+            "INSERT INTO entries VALUES('Big', 'int', 5000000000), ('Two', 'bool', 2), "
+            "('BadTime', 'datetime', 'yesterday'), ('TextInt', 'int', 'five'), ('Edited', 'int', 77)"));
         RawDb prefs(prefsPath());
         ASSERT_TRUE(prefs.Exec("INSERT INTO entries VALUES('WholeFloat', 'float', 2)"));
     }

@@ -157,9 +157,7 @@ TEST_F(DispatcherTest, APoolContinuationHandsItsResultBackToTheMainThread) {
         marks.push_back(Here());
         co_return v + 1;
     };
-    auto failing = []() -> Task<> {
-        co_await RunOnWorker([] { throw std::runtime_error("no network"); });
-    };
+    auto failing = []() -> Task<> { co_await RunOnWorker([] { throw std::runtime_error("no network"); }); };
     Task<int> t = fetch();
     Task<> f = failing();
     ASSERT_TRUE(FramesUntil([&] { return t.IsCompleted() && f.IsCompleted(); }));

@@ -21,10 +21,14 @@ enum class WaitKind { Yield, NextFrame, Delay, WaitUntil };
 
 const char* Name(WaitKind k) {
     switch (k) {
-        case WaitKind::Yield: return "Yield";
-        case WaitKind::NextFrame: return "NextFrame";
-        case WaitKind::Delay: return "Delay";
-        default: return "WaitUntil";
+        case WaitKind::Yield:
+            return "Yield";
+        case WaitKind::NextFrame:
+            return "NextFrame";
+        case WaitKind::Delay:
+            return "Delay";
+        default:
+            return "WaitUntil";
     }
 }
 
@@ -37,8 +41,12 @@ Task<> LongWait(WaitKind kind, CancellationToken token, int* yieldsLeft) {
         case WaitKind::NextFrame:
             while ((*yieldsLeft)-- > 0) co_await Tasks::NextFrame(token);
             break;
-        case WaitKind::Delay: co_await Tasks::Delay(60000, token); break;
-        case WaitKind::WaitUntil: co_await Tasks::WaitUntil([] { return false; }, token); break;
+        case WaitKind::Delay:
+            co_await Tasks::Delay(60000, token);
+            break;
+        case WaitKind::WaitUntil:
+            co_await Tasks::WaitUntil([] { return false; }, token);
+            break;
     }
 }
 
@@ -142,9 +150,9 @@ TEST_F(TaskFlowTest, ACancellationIsNoticedAtTheWaitsNextPass) {
         int frame;            // frame the task ends in; it is canceled in frame 2
     };
     const Case cases[] = {
-        {WaitKind::Yield, true, 3},      {WaitKind::NextFrame, true, 3}, {WaitKind::Delay, true, 3},
-        {WaitKind::WaitUntil, true, 3},  {WaitKind::Yield, false, 2},    {WaitKind::NextFrame, false, 2},
-        {WaitKind::Delay, false, 2},     {WaitKind::WaitUntil, false, 2},
+        {WaitKind::Yield, true, 3},     {WaitKind::NextFrame, true, 3},  {WaitKind::Delay, true, 3},
+        {WaitKind::WaitUntil, true, 3}, {WaitKind::Yield, false, 2},     {WaitKind::NextFrame, false, 2},
+        {WaitKind::Delay, false, 2},    {WaitKind::WaitUntil, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Name(c.kind)) + (c.cancelInUpdate ? " in update" : " in loading"));
@@ -241,7 +249,10 @@ TEST_F(TaskFlowTest, ForgetLogsFaultsButNotCancellations) {
         co_await Tasks::Yield();
         throw std::runtime_error("engine on fire");
     };
-    auto failsAtOnce = []() -> Task<> { throw std::logic_error("no fuel"); co_return; };
+    auto failsAtOnce = []() -> Task<> {
+        throw std::logic_error("no fuel");
+        co_return;
+    };
     auto canceled = []() -> Task<> { co_await Tasks::FromCanceled(); };
     fails().Forget();
     failsAtOnce().Forget();

@@ -23,7 +23,9 @@ struct Mark {
 inline std::ostream& operator<<(std::ostream& os, const Mark& m) {
     return os << "frame " << m.frame << " stage " << static_cast<int>(m.stage);
 }
-inline Mark Here() { return {engine::Time::frameCount(), engine::Runtime::Current().currentStage()}; }
+inline Mark Here() {
+    return {engine::Time::frameCount(), engine::Runtime::Current().currentStage()};
+}
 
 struct Driver : engine::Component {
     std::function<void()> onUpdate;

@@ -22,28 +22,41 @@ enum class WaitKind { Yield, NextFrame, DelayZero, WaitUntilTrue };
 
 const char* Name(Origin o) {
     switch (o) {
-        case Origin::Loading: return "Loading";
-        case Origin::PhysicsStep: return "PhysicsStep";
-        case Origin::MainThreadQueue: return "MainThreadQueue";
-        case Origin::Update: return "Update";
-        default: return "RunnerContinuation";
+        case Origin::Loading:
+            return "Loading";
+        case Origin::PhysicsStep:
+            return "PhysicsStep";
+        case Origin::MainThreadQueue:
+            return "MainThreadQueue";
+        case Origin::Update:
+            return "Update";
+        default:
+            return "RunnerContinuation";
     }
 }
 const char* Name(WaitKind k) {
     switch (k) {
-        case WaitKind::Yield: return "Yield";
-        case WaitKind::NextFrame: return "NextFrame";
-        case WaitKind::DelayZero: return "Delay(0)";
-        default: return "WaitUntil";
+        case WaitKind::Yield:
+            return "Yield";
+        case WaitKind::NextFrame:
+            return "NextFrame";
+        case WaitKind::DelayZero:
+            return "Delay(0)";
+        default:
+            return "WaitUntil";
     }
 }
 
 Task<> MakeWait(WaitKind kind) {
     switch (kind) {
-        case WaitKind::Yield: return Tasks::Yield();
-        case WaitKind::NextFrame: return Tasks::NextFrame();
-        case WaitKind::DelayZero: return Tasks::Delay(0);
-        default: return Tasks::WaitUntil([] { return true; });
+        case WaitKind::Yield:
+            return Tasks::Yield();
+        case WaitKind::NextFrame:
+            return Tasks::NextFrame();
+        case WaitKind::DelayZero:
+            return Tasks::Delay(0);
+        default:
+            return Tasks::WaitUntil([] { return true; });
     }
 }
 
@@ -103,14 +116,22 @@ TEST_F(TaskTimingTest, WaitsResumeAtTheFrontOfTheUpdateStageOfTheExpectedFrame) 
             WaitAndMark(c.kind, &marks).Forget();
         };
         switch (c.origin) {
-            case Origin::Loading: rt().AddHook(Stage::Loading, start); break;
-            case Origin::PhysicsStep: rt().AddHook(Stage::PhysicsStep, start); break;
+            case Origin::Loading:
+                rt().AddHook(Stage::Loading, start);
+                break;
+            case Origin::PhysicsStep:
+                rt().AddHook(Stage::PhysicsStep, start);
+                break;
             case Origin::MainThreadQueue:
                 MainThreadDispatcher::Attach();
                 MainThreadDispatcher::Post(start);
                 break;
-            case Origin::Update: AddDriver()->onUpdate = start; break;
-            case Origin::RunnerContinuation: FromRunner(c.kind, &marks).Forget(); break;
+            case Origin::Update:
+                AddDriver()->onUpdate = start;
+                break;
+            case Origin::RunnerContinuation:
+                FromRunner(c.kind, &marks).Forget();
+                break;
         }
         Frames(3, 0.02f);  // one physics step per frame
         ASSERT_EQ(marks.size(), 1u);
@@ -162,9 +183,7 @@ TEST_F(TaskTimingTest, DelayCountsScaledFrameTimeFromTheFrameAfterItsCreation) {
         {100, 0.03f, false, 4},  // 0.03, 0.06, 0.09, 0.12
         {100, 0.03f, true, 5},   // frame 1 itself does not count
         {10, 0.1f, true, 2},     // a short delay still costs a frame
-        {10, 0.1f, false, 1},
-        {0, 0.1f, false, 1},
-        {1000, 0.25f, false, 4},
+        {10, 0.1f, false, 1},   {0, 0.1f, false, 1}, {1000, 0.25f, false, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.milliseconds) + " ms, fromUpdate " + std::to_string(c.fromUpdate));
@@ -248,7 +267,9 @@ TEST_F(TaskTimingTest, WaitUntilChecksOncePerPassAndNeverAtCreation) {
 }
 
 TEST_F(TaskTimingTest, AThrowingConditionFaultsTheTask) {
-    auto body = []() -> Task<> { co_await Tasks::WaitUntil([]() -> bool { throw std::runtime_error("bad check"); }); };
+    auto body = []() -> Task<> {
+        co_await Tasks::WaitUntil([]() -> bool { throw std::runtime_error("bad check"); });
+    };
     Task<> t = body();
     Frames(1);
     ASSERT_TRUE(t.IsFaulted());

@@ -21,10 +21,10 @@ TEST_F(UiTest, AnchoredPositionIsMeasuredFromTheAnchors) {
         Vector2 anchorMin, anchorMax, pivot, anchored;
         Vector2 expectedScreenCenter;
     } cases[] = {
-        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {960, 540}},       // middle
-        {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {60, 70}},                        // bottom-left corner, pivot at its own corner
-        {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {1860, 1010}},                  // top-right
-        {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 100}, {960, 640}},          // stretched across
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {960, 540}},  // middle
+        {{0, 0}, {0, 0}, {0, 0}, {10, 20}, {60, 70}},        // bottom-left corner, pivot at its own corner
+        {{1, 1}, {1, 1}, {1, 1}, {-10, -20}, {1860, 1010}},  // top-right
+        {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 100}, {960, 640}},  // stretched across
     };
     for (const Case& c : cases) {
         auto* rt = Widget("W", {0, 0}, {100, 100});

@@ -76,11 +76,8 @@ TEST_F(ButtonTest, ClickDoesNothingUnlessInteractableEnabledAndAllowedByGroups) 
         bool interactable, enabled, active, groupInteractable;
         int expected;
     } cases[] = {
-        {true, true, true, true, 1},
-        {false, true, true, true, 0},
-        {true, false, true, true, 0},
-        {true, true, false, true, 0},
-        {true, true, true, false, 0},
+        {true, true, true, true, 1},  {false, true, true, true, 0}, {true, false, true, true, 0},
+        {true, true, false, true, 0}, {true, true, true, false, 0},
     };
     for (const Case& c : cases) {
         clicks = 0;
@@ -159,7 +156,7 @@ TEST_F(UiTest, SliderNotifiesRealChangesOnly) {
     slider->onValueChanged.AddListener([&](float v) { heard.push_back(v); });
     slider->set_maxValue(10);
     slider->set_value(4);
-    slider->set_value(4);  // no change, no call
+    slider->set_value(4);   // no change, no call
     slider->set_value(20);  // clamped to 10
     slider->SetValueWithoutNotify(2);
     slider->set_maxValue(1);  // re-clamps and tells

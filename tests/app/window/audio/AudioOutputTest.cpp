@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -244,7 +244,8 @@ TEST(AudioOutputDevice, OpensTheDriverAskedForWithoutFallingBack) {
 
 // The device path end to end: SDL's disk driver writes what the callback mixed to a file.
 TEST_F(AudioOutputTest, DeviceCallbackPlaysTheMix) {
-    auto path = std::filesystem::temp_directory_path() / ("sound-test-" + std::to_string(::getpid()) + ".raw");
+    auto path =
+        std::filesystem::temp_directory_path() / ("sound-test-" + std::to_string(::getpid()) + ".raw");
     EnvVar driver("SDL_AUDIODRIVER", "disk");
     EnvVar file("SDL_DISKAUDIOFILE", path.c_str());
     Source(dc);

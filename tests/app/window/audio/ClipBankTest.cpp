@@ -19,11 +19,13 @@ struct Expected {
 };
 
 constexpr Expected kClips[] = {
-    {clips::kEngineHum, 1.0f, true},     {clips::kSkidHiss, 1.0f, true},       {clips::kZombieHit1, 0.3f, false},
-    {clips::kZombieHit2, 0.3f, false},   {clips::kZombieHit3, 0.3f, false},    {clips::kButtonClick, 0.04f, false},
-    {clips::kWinMusic, 1.8f, false},     {clips::kFailMusic, 1.8f, false},     {clips::kLevelMusic, 8.0f, true},
-    {clips::kUpgradeMusic, 10.0f, true}, {clips::kAmbiance, 6.0f, true},       {clips::kNotEnoughCoin, 0.35f, false},
-    {clips::kUpgrade, 0.5f, false},      {clips::kVendrel, 0.4f, false},
+    {clips::kEngineHum, 1.0f, true},   {clips::kSkidHiss, 1.0f, true},
+    {clips::kZombieHit1, 0.3f, false}, {clips::kZombieHit2, 0.3f, false},
+    {clips::kZombieHit3, 0.3f, false}, {clips::kButtonClick, 0.04f, false},
+    {clips::kWinMusic, 1.8f, false},   {clips::kFailMusic, 1.8f, false},
+    {clips::kLevelMusic, 8.0f, true},  {clips::kUpgradeMusic, 10.0f, true},
+    {clips::kAmbiance, 6.0f, true},    {clips::kNotEnoughCoin, 0.35f, false},
+    {clips::kUpgrade, 0.5f, false},    {clips::kVendrel, 0.4f, false},
 };
 
 float Rms(const std::vector<float>& v) {

@@ -10,7 +10,9 @@ using namespace sound;
 
 constexpr int kBlock = 480;
 
-Pcm Constant(float value, std::size_t n, bool loops) { return Pcm{std::vector<float>(n, value), loops}; }
+Pcm Constant(float value, std::size_t n, bool loops) {
+    return Pcm{std::vector<float>(n, value), loops};
+}
 
 Pcm Ramp(std::size_t n) {
     Pcm p{std::vector<float>(n), true};
@@ -21,7 +23,9 @@ Pcm Ramp(std::size_t n) {
 struct MixerTest : ::testing::Test {
     Mixer mixer;
     std::vector<float> out = std::vector<float>(2 * kBlock);
-    void Publish(std::initializer_list<VoiceCmd> cmds) { mixer.Publish(cmds.begin(), static_cast<int>(cmds.size())); }
+    void Publish(std::initializer_list<VoiceCmd> cmds) {
+        mixer.Publish(cmds.begin(), static_cast<int>(cmds.size()));
+    }
     void Mix() { mixer.Mix(out.data(), kBlock); }
 };
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/window/GameWindow.h"
 #include "app/window/Window.h"
@@ -25,7 +25,9 @@
 #include "vehicle/PlayerVehicleController.h"
 
 // Mesa's driver keeps allocations to the end of the process (see tests/app/window/AsanOptions.cpp).
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 namespace {
 
@@ -51,7 +53,9 @@ public:
     void OnLevelStart() { ++starts; }
 
 protected:
-    void Awake() override { Managers::EventManager::Instance()->ONLevelStart.Subscribe<&StartProbe::OnLevelStart>(this); }
+    void Awake() override {
+        Managers::EventManager::Instance()->ONLevelStart.Subscribe<&StartProbe::OnLevelStart>(this);
+    }
 };
 
 class LevelOneWindowTest : public testing_support::EngineTest {
@@ -141,9 +145,9 @@ TEST_F(LevelOneWindowTest, FrameShowsRoadVehicleHudAndStartOverlay) {
     std::vector<engine::Renderer*> own;
     vehicle->GetComponentsInChildren(own);
     ASSERT_FALSE(own.empty());
-    EXPECT_TRUE(std::any_of(own.begin(), own.end(),
-                            [&](engine::Renderer* r) { return std::find(drawn.begin(), drawn.end(), r) != drawn.end(); }))
-        << "the vehicle is drawn";
+    EXPECT_TRUE(std::any_of(own.begin(), own.end(), [&](engine::Renderer* r) {
+        return std::find(drawn.begin(), drawn.end(), r) != drawn.end();
+    })) << "the vehicle is drawn";
     EXPECT_GT(win->stats().renderersDrawn, 3);
     EXPECT_GT(win->stats().glyphs, 10) << "labels drawn";
     // The road under the vehicle's nose: dark grey; the sky at the top centre: light blue.
@@ -226,7 +230,8 @@ TEST_F(LevelOneWindowTest, DrivenRunEndsWhereTheHeadlessRunEnds) {
             engine::FrameDriver::RunHeadless(240);
         }
         if (!ref) return Vector3{};
-        EXPECT_GT(Vector3::Distance(ref->transform()->position(), from), 5.0f) << (drawn ? "drawn" : "headless");
+        EXPECT_GT(Vector3::Distance(ref->transform()->position(), from), 5.0f)
+            << (drawn ? "drawn" : "headless");
         return ref->transform()->position();
     };
     Vector3 headless = replay(false), drawn = replay(true);
