@@ -158,7 +158,7 @@ public:
     }
 
     /// Bumped on every change of this transform's world pose (own or an ancestor's).
-    std::uint32_t version() const;
+    std::uint32_t version() const { return version_; }
     /// Bumped on every world-pose change of any transform, so that a sync can tell at once that nothing
     /// moved.
     static std::uint64_t changeCount();
@@ -364,6 +364,11 @@ T* Component::GetComponentInParent() const {
 template <class T>
 void Component::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     gameObject_->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+// Read for every component every frame: inline.
+inline Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
 }
 
 }  // namespace engine

@@ -5,10 +5,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
-
 namespace {
 std::uint64_t g_transformChanges = 0;
 
@@ -41,10 +37,6 @@ void Transform::MarkSubtreeDirty() {
     dirty_ = true;
     rotationDirty_ = true;
     for (Transform* c : children_) c->MarkSubtreeDirty();
-}
-
-std::uint32_t Transform::version() const {
-    return version_;
 }
 
 void Transform::UpdateWorld() const {
