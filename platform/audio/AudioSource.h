@@ -8,19 +8,14 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/detail/Listed.h"
 
 namespace engine {
 
 class AudioSystem;
 
 namespace detail {
-struct AudioSlot {
-    AudioSystem* system = nullptr;
-    std::int32_t index = -1;
-    AudioSlot() = default;
-    AudioSlot(const AudioSlot&) {}
-    AudioSlot& operator=(const AudioSlot&) { return *this; }
-};
+using AudioSlot = ListSlot<AudioSystem>;
 }  // namespace detail
 
 class AudioSource : public Component {

@@ -11,24 +11,15 @@ AudioSystem::AudioSystem() {
 }
 
 AudioSystem::~AudioSystem() {
-    for (AudioSource* s : sources_) s->slot_.system = nullptr, s->slot_.index = -1;
+    detail::ListForget(sources_, &AudioSource::slot_);
 }
 
 void AudioSystem::Add(AudioSource* s) {
-    if (s->slot_.index >= 0) return;
-    s->slot_.system = this;
-    s->slot_.index = static_cast<std::int32_t>(sources_.size());
-    sources_.push_back(s);
+    detail::ListAdd(sources_, s, &AudioSource::slot_, this);
 }
 
 void AudioSystem::Remove(AudioSource* s) {
-    if (s->slot_.index < 0) return;
-    auto i = static_cast<std::size_t>(s->slot_.index);
-    sources_[i] = sources_.back();
-    sources_[i]->slot_.index = static_cast<std::int32_t>(i);
-    sources_.pop_back();
-    s->slot_.index = -1;
-    s->slot_.system = nullptr;
+    detail::ListRemove(sources_, s, &AudioSource::slot_);
 }
 
 void AudioSystem::Tick() {

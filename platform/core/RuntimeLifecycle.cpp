@@ -4,12 +4,6 @@
 
 namespace engine {
 
-namespace {
-// A snapshot of the children, since a callback may reparent them while we walk. Zombies and coins switch
-// on and off every few frames, so the snapshot comes from recycled blocks.
-using ChildList = std::vector<Transform*, detail::BlockAllocator<Transform*>>;
-}  // namespace
-
 void Runtime::OnComponentAttached(Component* c) {
     if (deferActivation > 0) return;
     if (!c->gameObject_->activeInHierarchy()) return;
@@ -32,7 +26,7 @@ void Runtime::ActivateTree(GameObject* go) {
         if (c->enabled_ && !c->live_) EnableComponent(c);
         if (!go->activeInHierarchy()) return;
     }
-    const ChildList children(go->transform_->children_.begin(), go->transform_->children_.end());
+    const auto children = go->transform_->children_;  // a callback may reparent them while we walk
     for (Transform* t : children) {
         GameObject* child = t->gameObject();
         if (child->activeSelf_ && t->parent_ == go->transform_) ActivateTree(child);
@@ -46,7 +40,7 @@ void Runtime::DeactivateTree(GameObject* go) {
         c->StopAllCoroutines();
         if (c->live_) DisableComponent(c);
     }
-    const ChildList children(go->transform_->children_.begin(), go->transform_->children_.end());
+    const auto children = go->transform_->children_;  // a callback may reparent them while we walk
     for (Transform* t : children)
         if (t->gameObject()->activeSelf_) DeactivateTree(t->gameObject());
 }

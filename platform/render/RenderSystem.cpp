@@ -7,29 +7,6 @@
 
 namespace engine {
 
-namespace {
-// Swap-remove lists: each member keeps its index so that removal costs O(1).
-template <class T>
-void AddTo(std::vector<T*>& list, T* item, detail::RenderSlot& slot, RenderSystem* sys) {
-    if (slot.index >= 0) return;
-    slot.system = sys;
-    slot.index = static_cast<std::int32_t>(list.size());
-    list.push_back(item);
-}
-
-template <class T>
-void RemoveFrom(std::vector<T*>& list, detail::RenderSlot& slot, detail::RenderSlot& (*slotOf)(T*)) {
-    if (slot.index < 0) return;
-    auto i = static_cast<std::size_t>(slot.index);
-    T* last = list.back();
-    list[i] = last;
-    slotOf(last).index = static_cast<std::int32_t>(i);
-    list.pop_back();
-    slot.index = -1;
-    slot.system = nullptr;
-}
-}  // namespace
-
 RenderSystem::RenderSystem() {
     Runtime& rt = Runtime::Current();
     renderHook_ = rt.AddHook(Stage::Render, [this] { RenderStage(); });
@@ -39,44 +16,42 @@ RenderSystem::RenderSystem() {
 
 RenderSystem::~RenderSystem() {
     // The runtime drops its hooks with itself; components still listed just forget us.
-    for (Camera* c : cameras_) c->slot_.system = nullptr, c->slot_.index = -1;
-    for (Renderer* r : renderers_) r->slot_.system = nullptr, r->slot_.index = -1;
-    for (TrailRenderer* t : trails_) t->trailSlot_.system = nullptr, t->trailSlot_.index = -1;
-    for (ParticleSystem* p : particles_) p->slot_.system = nullptr, p->slot_.index = -1;
-    for (Animator* a : animators_) a->slot_.system = nullptr, a->slot_.index = -1;
+    detail::ListForget(cameras_, &Camera::slot_);
+    detail::ListForget(renderers_, &Renderer::slot_);
+    detail::ListForget(trails_, &TrailRenderer::trailSlot_);
+    detail::ListForget(particles_, &ParticleSystem::slot_);
+    detail::ListForget(animators_, &Animator::slot_);
 }
 
 void RenderSystem::Add(Camera* c) {
-    AddTo(cameras_, c, c->slot_, this);
+    detail::ListAdd(cameras_, c, &Camera::slot_, this);
 }
 void RenderSystem::Remove(Camera* c) {
-    RemoveFrom<Camera>(cameras_, c->slot_, [](Camera* x) -> detail::RenderSlot& { return x->slot_; });
+    detail::ListRemove(cameras_, c, &Camera::slot_);
 }
 void RenderSystem::Add(Renderer* r) {
-    AddTo(renderers_, r, r->slot_, this);
+    detail::ListAdd(renderers_, r, &Renderer::slot_, this);
 }
 void RenderSystem::Remove(Renderer* r) {
-    RemoveFrom<Renderer>(renderers_, r->slot_, [](Renderer* x) -> detail::RenderSlot& { return x->slot_; });
+    detail::ListRemove(renderers_, r, &Renderer::slot_);
 }
 void RenderSystem::Add(TrailRenderer* t) {
-    AddTo(trails_, t, t->trailSlot_, this);
+    detail::ListAdd(trails_, t, &TrailRenderer::trailSlot_, this);
 }
 void RenderSystem::Remove(TrailRenderer* t) {
-    RemoveFrom<TrailRenderer>(trails_, t->trailSlot_,
-                              [](TrailRenderer* x) -> detail::RenderSlot& { return x->trailSlot_; });
+    detail::ListRemove(trails_, t, &TrailRenderer::trailSlot_);
 }
 void RenderSystem::Add(ParticleSystem* p) {
-    AddTo(particles_, p, p->slot_, this);
+    detail::ListAdd(particles_, p, &ParticleSystem::slot_, this);
 }
 void RenderSystem::Remove(ParticleSystem* p) {
-    RemoveFrom<ParticleSystem>(particles_, p->slot_,
-                               [](ParticleSystem* x) -> detail::RenderSlot& { return x->slot_; });
+    detail::ListRemove(particles_, p, &ParticleSystem::slot_);
 }
 void RenderSystem::Add(Animator* a) {
-    AddTo(animators_, a, a->slot_, this);
+    detail::ListAdd(animators_, a, &Animator::slot_, this);
 }
 void RenderSystem::Remove(Animator* a) {
-    RemoveFrom<Animator>(animators_, a->slot_, [](Animator* x) -> detail::RenderSlot& { return x->slot_; });
+    detail::ListRemove(animators_, a, &Animator::slot_);
 }
 
 void RenderSystem::RefreshVisibility() {

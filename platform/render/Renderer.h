@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "platform/core/Mesh.h"
+#include "platform/core/detail/Listed.h"
 
 namespace engine {
 
 class RenderSystem;
 
 namespace detail {
-/// A registration index that is not carried over when a component is cloned.
-struct RenderSlot {
-    RenderSystem* system = nullptr;
-    std::int32_t index = -1;
-    RenderSlot() = default;
-    RenderSlot(const RenderSlot&) {}
-    RenderSlot& operator=(const RenderSlot&) { return *this; }
-};
+using RenderSlot = ListSlot<RenderSystem>;
 }  // namespace detail
 
 /// Surface settings shared by every renderer that holds the same object.

@@ -57,25 +57,15 @@ void Deliver(GameObject* go, Fn fn) {
 
 EventSystem::~EventSystem() {
     // Graphics still listed outlive us only at teardown: they just forget us.
-    for (Graphic* g : graphics_) g->slot_.system = nullptr, g->slot_.index = -1;
+    detail::ListForget(graphics_, &Graphic::slot_);
 }
 
 void EventSystem::Add(Graphic* g) {
-    if (g->slot_.index >= 0) return;
-    g->slot_.system = this;
-    g->slot_.index = static_cast<std::int32_t>(graphics_.size());
-    graphics_.push_back(g);
+    detail::ListAdd(graphics_, g, &Graphic::slot_, this);
 }
 
 void EventSystem::Remove(Graphic* g) {
-    if (g->slot_.index < 0) return;
-    auto i = static_cast<std::size_t>(g->slot_.index);
-    Graphic* last = graphics_.back();
-    graphics_[i] = last;
-    last->slot_.index = static_cast<std::int32_t>(i);
-    graphics_.pop_back();
-    g->slot_.index = -1;
-    g->slot_.system = nullptr;
+    detail::ListRemove(graphics_, g, &Graphic::slot_);
 }
 
 GameObject* EventSystem::RaycastTopmost(Vector2 p) const {

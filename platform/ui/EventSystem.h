@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/detail/Listed.h"
 
 namespace engine {
 
@@ -15,14 +16,7 @@ class EventSystem;
 class Graphic;
 
 namespace detail {
-/// A graphic's place in its event system's list; a copy starts unlisted.
-struct GraphicSlot {
-    EventSystem* system = nullptr;
-    std::int32_t index = -1;
-    GraphicSlot() = default;
-    GraphicSlot(const GraphicSlot&) {}
-    GraphicSlot& operator=(const GraphicSlot&) { return *this; }
-};
+using GraphicSlot = ListSlot<EventSystem>;
 }  // namespace detail
 
 struct PointerEventData {
