@@ -17,8 +17,10 @@ if [ ! -f README.md ]; then
   exit 1
 fi
 
-# detail/ headers that code outside their folder includes on purpose: who (a file, or a folder ending in
-# /) and the header. Keep this list short; a public header is the better fix.
+# detail/ headers that code outside their folder includes on purpose, as "who header" (who: a file, or a
+# folder ending in /). Keep it short: a public header is the better fix.
+# - Listed.h: the swap-remove list that the render, audio and UI systems' components share.
+# - AudioSystem.h: the window's sound output mirrors the enabled sources, which no public header lists yet.
 detail_allowed='
 platform/ platform/core/detail/Listed.h
 app/window/audio/AudioOutput.cpp platform/audio/detail/AudioSystem.h
