@@ -11,15 +11,19 @@ using engine::Time;
 using engine::Vector3;
 
 namespace {
+
 double UnscaledNow() {
     return engine::Runtime::Current().clock.unscaledTime;
 }
-}  // namespace
 
+/// Resumes a routine in the first later frame at least `seconds` of unscaled time after this one, as a
+/// scaled wait does on game time.
 engine::WaitUntil WaitForSecondsRealtime(float seconds) {
     const double due = UnscaledNow() + static_cast<double>(seconds);
     return {[due] { return UnscaledNow() >= due - 1e-9; }};
 }
+
+}  // namespace
 
 engine::Routine PopupFade(engine::CanvasGroup* group, bool isOpening, float seconds,
                           std::function<void()> done) {

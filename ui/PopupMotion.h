@@ -29,8 +29,4 @@ engine::Routine PopupScale(engine::Transform* panel, bool scaleUp, float delay, 
 /// Runs `fn` after `seconds` of unscaled time (a routine, so it ends with its object's deactivation).
 engine::Routine AfterSeconds(float seconds, std::function<void()> fn);
 
-/// Waits in a routine until `seconds` of unscaled time have passed since this frame: resumes in the
-/// first later frame that reaches them, as a scaled wait does on game time.
-engine::WaitUntil WaitForSecondsRealtime(float seconds);
-
 }  // namespace UI

@@ -55,7 +55,8 @@ protected:
     }
     /// A press on the centre of `t` as it shows on screen: whatever is topmost there takes it.
     static void Tap(Transform* t) {
-        engine::EventSystem::Current().Click(t->gameObject()->GetComponent<engine::RectTransform>()->screenCenter());
+        engine::EventSystem::Current().Click(
+            t->gameObject()->GetComponent<engine::RectTransform>()->screenCenter());
     }
     static Transform* Child(engine::Component* c, std::initializer_list<int> path) {
         Transform* t = c->transform();
