@@ -98,14 +98,14 @@ TEST_F(CoinCounterTest, ADecreaseCountsDownAtOnceWithoutCoinsOrPause) {
 
 TEST_F(CoinCounterTest, OverlappingChangesEndOnTheWalletsTotal) {
     constexpr int kMax = std::numeric_limits<int>::max();
-    struct Change {
+    struct WalletChange {
         int afterFrames;  // since the previous change
         int amount;       // > 0 added, < 0 spent
     };
     struct Case {
         const char* what;
         int start;
-        std::vector<Change> changes;
+        std::vector<WalletChange> changes;
     };
     const Case cases[] = {
         {"two quick coins", 120, {{0, 1}, {30, 1}}},
@@ -122,7 +122,7 @@ TEST_F(CoinCounterTest, OverlappingChangesEndOnTheWalletsTotal) {
         ResourceManager* wallet = Wallet(c.start);
         CounterScene s = CounterScene::Build(true);
         Frames(1);
-        for (const Change& change : c.changes) {
+        for (const WalletChange& change : c.changes) {
             Frames(change.afterFrames);
             if (change.amount > 0)
                 wallet->AddCoin(change.amount);
