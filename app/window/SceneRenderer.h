@@ -30,7 +30,7 @@ struct FrameStats {
     int uiQuads = 0;
     int glyphs = 0;
     int icons = 0;          // images drawn as their sprite's shape
-    int worldCanvases = 0;  // canvases drawn where they stand in the world
+    int worldCanvases = 0;  // canvases drawn (in part at least) where they stand in the world
 };
 
 class GlProgram;

@@ -419,7 +419,7 @@ void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameSta
     clips_.resize(savedClips);
 }
 
-void UiRenderer::DrawCanvas(const Canvas& canvas, FrameStats& stats) {
+bool UiRenderer::DrawCanvas(const Canvas& canvas, FrameStats& stats) {
     verts_.clear();
     tints_.clear();
     clips_.clear();
@@ -427,10 +427,11 @@ void UiRenderer::DrawCanvas(const Canvas& canvas, FrameStats& stats) {
     canvas_ = &canvas;
     Visit(canvas.gameObject(), -1.0f, false, stats);
     canvas_ = nullptr;
-    if (verts_.empty()) return;
+    if (verts_.empty()) return false;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / 8));
+    return true;
 }
 
 void UiRenderer::Draw(int width, int height, const Camera* camera, FrameStats& stats) {
@@ -470,10 +471,8 @@ void UiRenderer::Draw(int width, int height, const Camera* camera, FrameStats& s
         viewProj_ = camera->projectionMatrix() * camera->worldToCameraMatrix();
         near_ = std::max(camera->nearClipPlane, 1e-3f);
         canvasSize_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
-        for (const auto& [_, canvas] : inWorld) {
-            DrawCanvas(*canvas, stats);
-            ++stats.worldCanvases;
-        }
+        for (const auto& [_, canvas] : inWorld)
+            if (DrawCanvas(*canvas, stats)) ++stats.worldCanvases;
         world_ = false;
     }
     for (Canvas* canvas : roots) {

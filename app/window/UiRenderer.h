@@ -51,7 +51,8 @@ private:
     };
     using Quad4 = std::array<engine::Vector2, 4>;
 
-    void DrawCanvas(const engine::Canvas& canvas, FrameStats& stats);
+    /// False when nothing of it was drawn.
+    bool DrawCanvas(const engine::Canvas& canvas, FrameStats& stats);
     void Visit(const engine::GameObject* go, float barFill, bool round, FrameStats& stats);
     void DrawImage(const engine::Image& image, float fillOverride, bool round, FrameStats& stats);
     void DrawIcon(const Quad4& c, const std::vector<IconPart>& shape, const engine::Color& color);
