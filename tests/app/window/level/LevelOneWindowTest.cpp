@@ -23,6 +23,7 @@
 #include "platform/storage/SaveStore.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/StoreKeys.h"
+#include "ui/ShineMovement.h"
 #include "ui/StartButton.h"
 #include "vehicle/PlayerHealthBar.h"
 #include "vehicle/PlayerVehicleController.h"
@@ -282,6 +283,43 @@ TEST_F(LevelOneWindowTest, HealthAndShieldBarsFloatOverTheVehicleAndShrink) {
     EXPECT_TRUE(green(along(0, 0.08f)));
     EXPECT_FALSE(green(along(0, 0.92f))) << "100 of 140 health left";
     EXPECT_FALSE(blue(along(1, 0.08f))) << "the spent shield's bar is gone";
+}
+
+// The fail screen's upgrade button: its shine lights the button as it sweeps over it, and leaves no
+// trace where it rests, past the button's right edge.
+TEST_F(LevelOneWindowTest, FailScreenShineShowsOnlyOverItsButton) {
+    if (auto* b = engine::FindObjectOfType<StartButton>()) b->GetComponent<engine::Button>()->Click();
+    Render(5);
+    Managers::EventManager::Instance()->ONOnOutOfGas();
+    engine::GameObject* upgrade = FindNamed("UpgradeButton");
+    for (int i = 0; i < 1200 && !upgrade; ++i) Render(1), upgrade = FindNamed("UpgradeButton");
+    ASSERT_TRUE(upgrade) << "the fail screen shows its upgrade button";
+    auto* shine = upgrade->GetComponentInChildren<ShineMovement>();
+    ASSERT_TRUE(shine);
+    auto* image = shine->GetComponent<engine::Image>();
+    auto* buttonRect = upgrade->GetComponent<engine::RectTransform>();
+    // The pixel under the shine's middle with the shine drawn, then with it hidden.
+    auto withAndWithout = [&] {
+        Vector2 c = shine->GetComponent<engine::RectTransform>()->screenCenter();
+        Rgb shown = At(c.x / 1920.0f, 1.0f - c.y / 1080.0f);
+        image->set_enabled(false);
+        win->Draw();
+        pixels = win->ReadPixels();
+        Rgb hidden = At(c.x / 1920.0f, 1.0f - c.y / 1080.0f);
+        image->set_enabled(true);
+        return std::abs(shown.r - hidden.r) + std::abs(shown.g - hidden.g) + std::abs(shown.b - hidden.b);
+    };
+    auto over = [&] {
+        return buttonRect->ContainsScreenPoint(shine->GetComponent<engine::RectTransform>()->screenCenter());
+    };
+    for (int i = 0; i < 600 && !(image->enabled() && over()); ++i) Render(1);
+    ASSERT_TRUE(image->enabled() && over()) << "the shine sweeps over the button";
+    EXPECT_GT(withAndWithout(), 60) << "lit over the button";
+    for (int i = 0; i < 120 && over(); ++i) Render(1);
+    Render(10);
+    ASSERT_TRUE(image->enabled());
+    ASSERT_FALSE(over()) << "resting past the button's edge";
+    EXPECT_EQ(withAndWithout(), 0) << "nothing of it shows there";
 }
 
 }  // namespace
