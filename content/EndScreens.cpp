@@ -73,7 +73,8 @@ ShineMovement* Shine(Transform* button) {
     engine::Image* image = ui::AddImage(rect, kShineColor, "shine");
     image->set_enabled(false);  // shown by its sweeps
     // Seen only over its button: it starts and rests beyond the button's edges.
-    rect->gameObject()->AddComponent<engine::RectClip>()->area = button->gameObject()->GetComponent<RectTransform>();
+    rect->gameObject()->AddComponent<engine::RectClip>()->area =
+        button->gameObject()->GetComponent<RectTransform>();
     auto* shine = rect->gameObject()->AddComponent<ShineMovement>();
     shine->moveDuration = kShineSeconds;
     return shine;

@@ -271,7 +271,8 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
     hint->transform()->set_localScale(Vector3::zero());
     RectTransform* pad = Stretch("Pad", hint->transform());
     AddImage(pad, kHintColor, "circle");  // round, as the joystick it stands for
-    AddImage(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), kHintKnobColor, "knob");
+    AddImage(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), kHintKnobColor,
+             "knob");
     AddText(Rect("Caption", hint->transform(), {0.5f, 1}, {0.5f, 0}, {900, 60}, {0, 20}),
             "STEER WITH THE JOYSTICK", kTitleFont);
     for (const char* name : {"MovementMask", "ObjectiveMask"}) {

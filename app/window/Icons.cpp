@@ -39,7 +39,8 @@ IconPart Disc(Vector2 c, float r, int sides, float shade = 1.0f, float startDeg 
 void Arc(Shape& s, Vector2 c, float inner, float outer, float fromDeg, float toDeg, int steps, float shade) {
     for (int i = 0; i < steps; ++i) {
         float a0 = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(steps)) * kDeg;
-        float a1 = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i + 1) / static_cast<float>(steps)) * kDeg;
+        float a1 =
+            (fromDeg + (toDeg - fromDeg) * static_cast<float>(i + 1) / static_cast<float>(steps)) * kDeg;
         s.push_back(Poly({{c.x + inner * std::cos(a0), c.y + inner * std::sin(a0)},
                           {c.x + outer * std::cos(a0), c.y + outer * std::sin(a0)},
                           {c.x + outer * std::cos(a1), c.y + outer * std::sin(a1)},
@@ -67,14 +68,16 @@ Shape Heart() {
 
 Shape Coin() {
     return {Disc({0.5f, 0.5f}, 0.46f, 12, 0.78f), Disc({0.5f, 0.5f}, 0.36f, 12),
-            Poly({{0.5f, 0.5f}, {0.5f + 0.36f * std::cos(30 * kDeg), 0.5f + 0.36f * std::sin(30 * kDeg)},
-                  {0.5f, 0.86f}, {0.5f + 0.36f * std::cos(150 * kDeg), 0.5f + 0.36f * std::sin(150 * kDeg)}},
+            Poly({{0.5f, 0.5f},
+                  {0.5f + 0.36f * std::cos(30 * kDeg), 0.5f + 0.36f * std::sin(30 * kDeg)},
+                  {0.5f, 0.86f},
+                  {0.5f + 0.36f * std::cos(150 * kDeg), 0.5f + 0.36f * std::sin(150 * kDeg)}},
                  1.25f),
             Box(0.45f, 0.3f, 0.55f, 0.7f, 0.78f)};
 }
 
 Shape GasCan() {
-    return {Box(0.24f, 0.84f, 0.5f, 0.94f, 0.7f),                                       // handle
+    return {Box(0.24f, 0.84f, 0.5f, 0.94f, 0.7f),                                         // handle
             Poly({{0.64f, 0.8f}, {0.74f, 0.72f}, {0.94f, 0.92f}, {0.86f, 0.99f}}, 0.7f),  // spout
             Poly({{0.18f, 0.06f}, {0.82f, 0.06f}, {0.82f, 0.7f}, {0.64f, 0.86f}, {0.18f, 0.86f}}),
             Poly({{0.5f, 0.06f}, {0.82f, 0.06f}, {0.82f, 0.7f}, {0.64f, 0.86f}, {0.5f, 0.86f}}, 0.85f),
@@ -101,7 +104,8 @@ Shape FinishFlag() {
 
 Shape Pointer() {
     return {Poly({{0.5f, 0.96f}, {0.1f, 0.54f}, {0.9f, 0.54f}}), Box(0.35f, 0.06f, 0.65f, 0.56f),
-            Poly({{0.5f, 0.96f}, {0.5f, 0.54f}, {0.9f, 0.54f}}, 0.85f), Box(0.5f, 0.06f, 0.65f, 0.54f, 0.85f)};
+            Poly({{0.5f, 0.96f}, {0.5f, 0.54f}, {0.9f, 0.54f}}, 0.85f),
+            Box(0.5f, 0.06f, 0.65f, 0.54f, 0.85f)};
 }
 
 Shape Skull() {
@@ -159,8 +163,9 @@ Shape Wrench() {
 }
 
 Shape ShieldIcon() {
-    return {Poly({{0.5f, 0.95f}, {0.87f, 0.82f}, {0.84f, 0.48f}, {0.5f, 0.05f}, {0.16f, 0.48f}, {0.13f, 0.82f}}),
-            Poly({{0.5f, 0.95f}, {0.87f, 0.82f}, {0.84f, 0.48f}, {0.5f, 0.05f}}, 0.8f)};
+    return {
+        Poly({{0.5f, 0.95f}, {0.87f, 0.82f}, {0.84f, 0.48f}, {0.5f, 0.05f}, {0.16f, 0.48f}, {0.13f, 0.82f}}),
+        Poly({{0.5f, 0.95f}, {0.87f, 0.82f}, {0.84f, 0.48f}, {0.5f, 0.05f}}, 0.8f)};
 }
 
 Shape Crosshair() {
@@ -175,8 +180,8 @@ Shape Crosshair() {
 }
 
 Shape Cross() {
-    return {Box(0.36f, 0.08f, 0.64f, 0.92f), Box(0.08f, 0.36f, 0.92f, 0.64f), Box(0.5f, 0.08f, 0.64f, 0.5f, 0.85f),
-            Box(0.5f, 0.36f, 0.92f, 0.5f, 0.85f)};
+    return {Box(0.36f, 0.08f, 0.64f, 0.92f), Box(0.08f, 0.36f, 0.92f, 0.64f),
+            Box(0.5f, 0.08f, 0.64f, 0.5f, 0.85f), Box(0.5f, 0.36f, 0.92f, 0.5f, 0.85f)};
 }
 
 Shape Chevrons() {
@@ -192,8 +197,9 @@ Shape Chevrons() {
 Shape Speedometer() {
     Shape s;
     Arc(s, {0.5f, 0.3f}, 0.32f, 0.44f, 0.0f, 180.0f, 8, 0.8f);
-    s.push_back(Poly({{0.46f, 0.27f}, {0.54f, 0.33f}, {0.5f + 0.36f * std::cos(50 * kDeg),
-                                                       0.3f + 0.36f * std::sin(50 * kDeg)}}));
+    s.push_back(Poly({{0.46f, 0.27f},
+                      {0.54f, 0.33f},
+                      {0.5f + 0.36f * std::cos(50 * kDeg), 0.3f + 0.36f * std::sin(50 * kDeg)}}));
     s.push_back(Disc({0.5f, 0.3f}, 0.08f, 8));
     return s;
 }

@@ -12,7 +12,7 @@ namespace window {
 
 struct IconPart {
     std::vector<engine::Vector2> points;  // convex, either winding
-    float shade = 1.0f;                   // below 1 darkens the colour; above 1 mixes it towards white (2: white)
+    float shade = 1.0f;  // below 1 darkens the colour; above 1 mixes it towards white (2: white)
 };
 
 /// The parts of the icon `sprite` names, or null when the name has no shape.

@@ -124,22 +124,25 @@ bool UiRenderer::Corners(const RectTransform& rt, Quad4& out) const {
         }
         Vector4 clip = viewProj_ * Vector4{w[i].x, w[i].y, w[i].z, 1.0f};
         if (clip.w < near_) return false;  // behind the camera: no sensible place on the screen
-        out[i] = {(clip.x / clip.w * 0.5f + 0.5f) * canvasSize_.x, (clip.y / clip.w * 0.5f + 0.5f) * canvasSize_.y};
+        out[i] = {(clip.x / clip.w * 0.5f + 0.5f) * canvasSize_.x,
+                  (clip.y / clip.w * 0.5f + 0.5f) * canvasSize_.y};
     }
     return true;
 }
 
 void UiRenderer::Emit(const Vert& a, const Vert& b, const Vert& c) {
     auto put = [&](const Vert& v) {
-        verts_.insert(verts_.end(), {v.p.x / canvasSize_.x * 2.0f - 1.0f, v.p.y / canvasSize_.y * 2.0f - 1.0f, v.u,
-                                     v.v, v.c.r, v.c.g, v.c.b, v.c.a});
+        verts_.insert(verts_.end(), {v.p.x / canvasSize_.x * 2.0f - 1.0f, v.p.y / canvasSize_.y * 2.0f - 1.0f,
+                                     v.u, v.v, v.c.r, v.c.g, v.c.b, v.c.a});
     };
     if (clips_.empty()) {
         put(a), put(b), put(c);
         return;
     }
     // Cut the triangle by each clip's four edges in turn, then fan what is left.
-    std::vector<Vert> poly{a, b, c}, next;
+    std::vector<Vert>& poly = clipPoly_;
+    std::vector<Vert>& next = clipNext_;
+    poly.assign({a, b, c});
     for (const Quad4& q : clips_) {
         const float winding = Cross(q[1] - q[0], q[2] - q[0]) + Cross(q[2] - q[0], q[3] - q[0]);
         if (std::fabs(winding) < 1e-6f) return;  // a clip of no area shows nothing
@@ -376,10 +379,8 @@ void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameSta
     const Color savedTint = tint_;
     const std::size_t savedClips = clips_.size();
     // A button tints its target graphic and what is drawn below it by its state.
-    std::vector<Button*> buttons;
-    go->GetComponents(buttons);
-    for (Button* b : buttons)
-        if (b->enabled())
+    for (const auto& c : go->components())
+        if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->enabled())
             if (Graphic* g = b->graphic()) tints_.emplace_back(g->gameObject(), b->tint());
     for (const auto& [target, t] : tints_)
         if (target == go) tint_ = Mul(tint_, t);
@@ -441,12 +442,14 @@ void UiRenderer::Draw(int width, int height, const Camera* camera, FrameStats& s
         for (Canvas* c : Canvas::Enabled()) {
             if (!c->worldSpace() || !c->isActiveAndEnabled()) continue;
             Transform* parent = c->transform()->parent();
-            if (Canvas* above = parent ? Canvas::Of(parent->gameObject()) : nullptr; above && above->worldSpace())
+            if (Canvas* above = parent ? Canvas::Of(parent->gameObject()) : nullptr;
+                above && above->worldSpace())
                 continue;
             inWorld.emplace_back(
                 Vector3::Distance(c->transform()->position(), camera->transform()->position()), c);
         }
-    std::stable_sort(inWorld.begin(), inWorld.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(inWorld.begin(), inWorld.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<Canvas*> roots;
     ForEachRootCanvas([&](Canvas* canvas) {
         if (!canvas->worldSpace()) roots.push_back(canvas);

@@ -82,6 +82,7 @@ private:
     engine::Color tint_ = engine::Color::white();
     std::vector<std::pair<const engine::GameObject*, engine::Color>> tints_;  // button targets and tints
     std::vector<Quad4> clips_;                                                // rect clips in force
+    std::vector<Vert> clipPoly_, clipNext_;                                   // scratch of Emit
 };
 
 }  // namespace window

@@ -57,10 +57,17 @@ SelectionState Button::currentSelectionState() const {
 Color Button::tint() const {
     Color c = colors.normalColor;
     switch (currentSelectionState()) {
-        case SelectionState::Normal: break;
-        case SelectionState::Highlighted: c = colors.highlightedColor; break;
-        case SelectionState::Pressed: c = colors.pressedColor; break;
-        case SelectionState::Disabled: c = colors.disabledColor; break;
+        case SelectionState::Normal:
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
     }
     const float m = colors.colorMultiplier;
     const Color target{c.r * m, c.g * m, c.b * m, c.a * m};

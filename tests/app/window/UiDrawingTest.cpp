@@ -27,7 +27,8 @@ protected:
         return go;
     }
     /// An image centred at a canvas point (pixels of 1920 x 1080).
-    engine::Image* ImageAt(GameObject* parent, Vector2 centre, Vector2 size, Color color, const char* sprite = "") {
+    engine::Image* ImageAt(GameObject* parent, Vector2 centre, Vector2 size, Color color,
+                           const char* sprite = "") {
         auto* go = UiChild(parent, "Image", {0, 0}, centre, size);
         auto* image = go->AddComponent<engine::Image>();
         image->color = color;
@@ -102,10 +103,10 @@ TEST_F(UiDrawingTest, IconSpritesDrawShapesNotSquares) {
     GameObject* canvas = Canvas();
     const Vector2 centre{960, 540}, size{240, 240};
     engine::Image* image = ImageAt(canvas, centre, size, {0.9f, 0.15f, 0.2f, 1});
-    for (const char* sprite :
-         {"icon_heart", "icon_coin", "icon_gas", "icon_gastank", "icon_flag_start", "icon_flag_finish",
-          "icon_pointer", "icon_fail", "icon_complete", "logo", "icon_engine", "icon_durability", "icon_shield",
-          "icon_weapon", "icon_health", "icon_acceleration", "icon_topspeed", "icon_handling"}) {
+    for (const char* sprite : {"icon_heart", "icon_coin", "icon_gas", "icon_gastank", "icon_flag_start",
+                               "icon_flag_finish", "icon_pointer", "icon_fail", "icon_complete", "logo",
+                               "icon_engine", "icon_durability", "icon_shield", "icon_weapon", "icon_health",
+                               "icon_acceleration", "icon_topspeed", "icon_handling"}) {
         image->sprite = sprite;
         Render(1);
         int total = 0, painted = Painted(centre, size, total);

@@ -207,15 +207,46 @@ TEST_F(ButtonTest, StateFollowsInteractabilityAndThePointer) {
         std::function<void()> act;
         SelectionState expected;
     } steps[] = {
-        {"pointer over it", [&] { events.PointerMove({960, 540}); }, SelectionState::Highlighted},
-        {"pointer elsewhere", [&] { events.PointerMove({100, 100}); }, SelectionState::Normal},
-        {"pressed on it", [&] { events.PointerDown({960, 540}); }, SelectionState::Pressed},
-        {"dragged off", [&] { events.PointerMove({100, 100}); }, SelectionState::Normal},
-        {"dragged back", [&] { events.PointerMove({1000, 540}); }, SelectionState::Pressed},
-        {"released", [&] { events.PointerUp({1000, 540}); }, SelectionState::Highlighted},
-        {"pressed elsewhere, moved over it", [&] { events.PointerDown({100, 100}), events.PointerMove({960, 540}); },
+        {"pointer over it",
+         [&] {
+             events.PointerMove({960, 540});
+         },
+         SelectionState::Highlighted},
+        {"pointer elsewhere",
+         [&] {
+             events.PointerMove({100, 100});
+         },
          SelectionState::Normal},
-        {"released there", [&] { events.PointerUp({960, 540}); }, SelectionState::Highlighted},
+        {"pressed on it",
+         [&] {
+             events.PointerDown({960, 540});
+         },
+         SelectionState::Pressed},
+        {"dragged off",
+         [&] {
+             events.PointerMove({100, 100});
+         },
+         SelectionState::Normal},
+        {"dragged back",
+         [&] {
+             events.PointerMove({1000, 540});
+         },
+         SelectionState::Pressed},
+        {"released",
+         [&] {
+             events.PointerUp({1000, 540});
+         },
+         SelectionState::Highlighted},
+        {"pressed elsewhere, moved over it",
+         [&] {
+             events.PointerDown({100, 100}), events.PointerMove({960, 540});
+         },
+         SelectionState::Normal},
+        {"released there",
+         [&] {
+             events.PointerUp({960, 540});
+         },
+         SelectionState::Highlighted},
         {"switched off", [&] { button->interactable = false; }, SelectionState::Disabled},
         {"switched on, group closed", [&] { button->interactable = true, group->interactable = false; },
          SelectionState::Disabled},
