@@ -56,7 +56,7 @@ const Color kBannerColor{0.2f, 0.7f, 0.3f, 1};
 const Color kUpgradeColor{0.95f, 0.65f, 0.1f, 1};
 const Color kTryAgainColor{0.3f, 0.55f, 0.95f, 1};
 const Color kCavityColor{0, 0, 0, 0.35f};
-const Color kShineColor{1, 1, 1, 0.35f};
+const Color kShineColor{1, 1, 0.92f, 0.6f};
 const Color kCoinColor{1.0f, 0.82f, 0.2f, 1};
 const Color kTextColor{1, 1, 1, 1};
 
@@ -83,7 +83,11 @@ RectTransform* ButtonAt(const char* name, Transform* parent, Vector2 position, C
 
 ShineMovement* Shine(Transform* button) {
     RectTransform* rect = ui::Centered("Shine", button, kShineSize, {kShineStart, 0});
-    ui::AddImage(rect, kShineColor)->set_enabled(false);  // shown by its sweeps
+    engine::Image* image = ui::AddImage(rect, kShineColor, "shine");
+    image->set_enabled(false);  // shown by its sweeps
+    // Seen only over its button: it starts and rests beyond the button's edges.
+    rect->gameObject()->AddComponent<engine::RectClip>()->area =
+        button->gameObject()->GetComponent<RectTransform>();
     auto* shine = rect->gameObject()->AddComponent<ShineMovement>();
     shine->moveDuration = kShineSeconds;
     return shine;

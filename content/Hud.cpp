@@ -62,19 +62,20 @@ Hud BuildHud(bool tutorialLevel) {
 
     // Gas gauge: 0 icon, 1 bar (its label at child 2), 2 caption, 3 low-gas warning.
     RectTransform* gauge = ui::Rect("GasBar", root, {0, 1}, {0, 1}, kGaugeSize, kGaugePosition);
-    AddImage(ui::Rect("Icon", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize), kGasColor);
+    AddImage(ui::Rect("Icon", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize), kGasColor, "icon_gas");
     Bar("Bar", gauge->transform(), {kGaugeSize.x - kIconSize.x - 10, kGaugeSize.y}, kGasColor, "100");
     AddText(ui::Rect("Caption", gauge->transform(), {1, 0.5f}, {0, 0.5f}, {80, kGaugeSize.y}), "%",
             kLabelFont);
     RectTransform* warning = ui::Rect("Warning", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize);
-    AddImage(warning, kWarningColor);
+    AddImage(warning, kWarningColor, "icon_gas");  // blinks the can red, over the yellow one
     warning->gameObject()->SetActive(false);
     hud.gasBar = gauge->gameObject()->AddComponent<GasBar>();
     hud.gasBar->isTutorial = tutorialLevel;
 
     // Route counter: 0 start flag, 1 bar, 2 finish flag, 3 percent label.
     RectTransform* route = ui::Rect("TargetCounter", root, {0.5f, 1}, {0.5f, 1}, kRouteSize, kRoutePosition);
-    AddImage(ui::Rect("StartFlag", route->transform(), {0, 0.5f}, {1, 0.5f}, kIconSize), kRouteColor);
+    AddImage(ui::Rect("StartFlag", route->transform(), {0, 0.5f}, {1, 0.5f}, kIconSize), kRouteColor,
+             "icon_flag_start");
     RectTransform* routeBar = ui::Rect("Bar", route->transform(), {0, 0}, {0.5f, 0.5f}, {0, 0});
     routeBar->anchorMax = {1, 1};
     routeBar->set_anchoredPosition({0, 0});  // centred for the stretched anchors
@@ -83,7 +84,8 @@ Hud BuildHud(bool tutorialLevel) {
     Image* routeFill = AddImage(ui::Stretch("Fill", routeBar->transform()), kRouteColor);
     routeFill->type = engine::ImageType::Filled;
     routeFill->fillMethod = engine::FillMethod::Horizontal;
-    AddImage(ui::Rect("FinishFlag", route->transform(), {1, 0.5f}, {0, 0.5f}, kIconSize), kRouteColor);
+    AddImage(ui::Rect("FinishFlag", route->transform(), {1, 0.5f}, {0, 0.5f}, kIconSize), kRouteColor,
+             "icon_flag_finish");
     AddText(ui::Rect("Percent", route->transform(), {0.5f, 0}, {0.5f, 1}, {200, 50}), "0%", kLabelFont);
     hud.targetCounter = route->gameObject()->AddComponent<TargetCounter>();
 

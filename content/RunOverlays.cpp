@@ -147,7 +147,8 @@ SettingsOption* Toggle(const char* name, Transform* panel, float y, const char* 
     AddImage(Rect("Track", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {kToggleSize.x - 20, 16}),
              kBackdropColor)
         ->raycastTarget = false;
-    AddImage(Rect("Knob", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize, {60, 0}), Color::white())
+    AddImage(Rect("Knob", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize, {60, 0}), Color::white(),
+             "knob")
         ->raycastTarget = false;
     auto* option = rect->gameObject()->AddComponent<SettingsOption>();
     option->onColor = kToggleOn;
@@ -179,7 +180,8 @@ UI::HeartManager* BuildHearts(Transform* hud) {
     AddText(Rect("Count", labels->transform(), {0, 0.5f}, {0.5f, 0.5f}, {64, 64}, {32, 0}), "5", kLabelFont);
     AddText(Rect("Timer", labels->transform(), {1, 0.5f}, {1, 0.5f}, {150, 64}, {-10, 0}), "FULL",
             kLabelFont);
-    AddImage(Rect("Icon", hearts->transform(), {0, 0.5f}, {1, 0.5f}, {56, 56}, {-8, 0}), kHeartColor);
+    AddImage(Rect("Icon", hearts->transform(), {0, 0.5f}, {1, 0.5f}, {56, 56}, {-8, 0}), kHeartColor,
+             "icon_heart");
     return hearts->gameObject()->AddComponent<UI::HeartManager>();
 }
 
@@ -193,7 +195,8 @@ RestartOverlays BuildRestart(Transform* hud) {
     RectTransform* leave = PopupRoot("LeavePopup", hud, panel);
     TextAt("Title", panel->transform(), {0, 150}, {700, 70}, "LEAVE THE LEVEL?", kTitleFont);
     TextAt("Message", panel->transform(), {0, 50}, {700, 60}, "Trying again costs one heart", kLabelFont);
-    AddImage(Rect("Heart", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, -40}), kHeartColor);
+    AddImage(Rect("Heart", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, -40}), kHeartColor,
+             "icon_heart");
     AddCaptionedButton(
         Rect("TryAgain", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
         kActionColor, "TRY AGAIN", kLabelFont);
@@ -209,7 +212,7 @@ RestartOverlays BuildRestart(Transform* hud) {
     TextAt("Timer", info->transform(), {0, 0}, {300, 60}, "30:00", kTitleFont);
     RectTransform* countBox =
         Rect("CountBox", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 80});
-    AddImage(countBox, kHeartColor);
+    AddImage(countBox, kHeartColor, "icon_heart");  // the count sits on the heart
     AddText(Stretch("Count", countBox->transform()), "0", kLabelFont);
     TextAt("Message", morePanel->transform(), {0, -70}, {700, 50}, "until the next heart", kSmallFont);
     Rect("Spare", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
@@ -277,8 +280,9 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
                                kJoystickHintPosition);
     hint->transform()->set_localScale(Vector3::zero());
     RectTransform* pad = Stretch("Pad", hint->transform());
-    AddImage(pad, kHintColor);
-    AddImage(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), kHintKnobColor);
+    AddImage(pad, kHintColor, "circle");  // round, as the joystick it stands for
+    AddImage(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), kHintKnobColor,
+             "knob");
     RectTransform* hintCaption =
         Rect("CaptionBox", hint->transform(), {0.5f, 1}, {0.5f, 0}, kHintCaptionSize, {0, kHintCaptionGap});
     AddImage(hintCaption, kHintColor);
@@ -297,7 +301,7 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
     }
     RectTransform* pointer =
         Rect("EndPointer", panel->transform(), {0.5f, 1}, {0.5f, 0.5f}, kEndPointerSize, kEndPointerPosition);
-    AddImage(pointer, kPointerColor);
+    AddImage(pointer, kPointerColor, "icon_pointer");  // points up at the finish flag
     AddText(Rect("Caption", pointer->transform(), {0.5f, 0}, {0.5f, 1}, kObjectiveSize),
             "DRIVE TO THE FINISH", kHintFont);
     pointer->gameObject()->SetActive(false);
@@ -317,7 +321,8 @@ AdPlaceholders BuildAdPlaceholders(Transform* hud) {
     RectTransform* info = Stretch("Info", panel->transform());
     TextAt("Title", info->transform(), {0, 150}, {700, 70}, "FREE COINS", kTitleFont);
     TextAt("Message", info->transform(), {0, 60}, {700, 60}, "Watch an ad for coins", kLabelFont);
-    AddImage(Rect("Coin", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {-50, -30}), kCoinColor);
+    AddImage(Rect("Coin", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {-50, -30}), kCoinColor,
+             "icon_coin");
     TextAt("Reward", info->transform(), {40, -30}, {120, 64}, "0", kTitleFont);
     for (int i = 1; i <= 2; ++i) Rect("Spare", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
     AddCaptionedButton(Rect("Watch", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),

@@ -7,6 +7,7 @@
 #include "content/DetectorLead.h"
 #include "content/Layers.h"
 #include "content/Shapes.h"
+#include "content/UiBuild.h"
 #include "content/VehicleBodyFollower.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -71,22 +72,38 @@ constexpr float kDetectInterval = 0.1f;
 constexpr float kDetectDistance = 3.0f;
 constexpr Vector3 kDetectOffset{0, -1.2f, 0};
 constexpr float kDetectLeadSeconds = 0.5f;
-// Floating bars above the vehicle.
+// Floating bars above the vehicle: a canvas in the world, laid out in hundredths of a unit.
 constexpr Vector3 kBarsOffset{0, 2.6f, 0};
-constexpr float kBarSpacing = 0.35f;
+constexpr float kBarsScale = 0.01f;  // world units per canvas unit
+constexpr engine::Vector2 kBarsCanvasSize{300, 100};
+constexpr engine::Vector2 kBarSize{280, 38};
+constexpr float kBarSpacing = 46.0f;  // between the bars' centres, canvas units
+constexpr int kBarFont = 32;
+const Color kBarBackground{0, 0, 0, 0.55f};
 const Color kBodyColor{0.8f, 0.2f, 0.15f, 1};
 const Color kWheelColor{0.1f, 0.1f, 0.1f, 1};
 const Color kHealthColor{0.2f, 0.8f, 0.25f, 1};
 const Color kShieldColor{0.25f, 0.55f, 0.95f, 1};
 
 /// A bar whose label is its child 2, as the health bar reads it.
-GameObject* Bar(const char* name, Transform* parent, Vector3 at, Color color) {
-    GameObject* bar = Child(name, parent, at);
-    bar->AddComponent<engine::PercentProgressBar>()->set_value(1.0f);
-    Child("Background", bar->transform());
-    Child("Fill", bar->transform())->AddComponent<engine::Image>()->color = color;
-    Child("Label", bar->transform())->AddComponent<engine::Text>();
-    return bar;
+GameObject* Bar(const char* name, Transform* parent, float y, Color color) {
+    engine::RectTransform* bar = ui::Centered(name, parent, kBarSize, {0, y});
+    bar->gameObject()->AddComponent<engine::PercentProgressBar>()->set_value(1.0f);
+    ui::AddImage(ui::Stretch("Background", bar->transform()), kBarBackground);
+    engine::Image* fill = ui::AddImage(ui::Stretch("Fill", bar->transform()), color);
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    ui::AddText(ui::Stretch("Label", bar->transform()), "", kBarFont);
+    return bar->gameObject();
+}
+
+/// The bars' canvas, facing the camera over the vehicle (turned by the health bar itself).
+GameObject* BarsCanvas(Transform* parent) {
+    GameObject* bars = Child("HealthBars", parent, kBarsOffset);
+    bars->AddComponent<engine::RectTransform>()->sizeDelta = kBarsCanvasSize;
+    bars->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+    bars->transform()->set_localScale({kBarsScale, kBarsScale, kBarsScale});
+    return bars;
 }
 
 GameObject* SkidTrail(const char* name, Transform* parent, Vector3 at, Torvik::ArcadeVehicleController* car) {
@@ -217,9 +234,9 @@ Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* 
     lead->restOffset = kDetectOffset;
     lead->leadSeconds = kDetectLeadSeconds;
 
-    GameObject* bars = Child("HealthBars", v.body->transform(), kBarsOffset);
-    Bar("HealthBar", bars->transform(), {0, kBarSpacing * 0.5f, 0}, kHealthColor);
-    Bar("ShieldBar", bars->transform(), {0, -kBarSpacing * 0.5f, 0}, kShieldColor);
+    GameObject* bars = BarsCanvas(v.body->transform());
+    Bar("HealthBar", bars->transform(), kBarSpacing * 0.5f, kHealthColor);
+    Bar("ShieldBar", bars->transform(), -kBarSpacing * 0.5f, kShieldColor);
     bars->AddComponent<PlayerHealthBar>();
     v.body->AddComponent<PlayerHealth>()->isTutorial = false;
 

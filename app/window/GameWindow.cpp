@@ -122,7 +122,7 @@ void GameWindow::Draw() {
         if (c->aspect != aspect) c->aspect = aspect, changed = true;
     if (changed) engine::RenderSystem::Current().RefreshVisibility();
     scene_->Draw(width_, height_, stats_);
-    ui_->Draw(width_, height_, stats_);
+    ui_->Draw(width_, height_, scene_->camera(), stats_);
 }
 
 void GameWindow::Present() {

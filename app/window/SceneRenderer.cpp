@@ -316,6 +316,7 @@ void SceneRenderer::Draw(int width, int height, FrameStats& stats) {
     glClearColor(kSky.r, kSky.g, kSky.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     Camera* cam = MainCamera();
+    camera_ = cam;
     if (!cam) return;
     // Meshes that died since the last sweep must not leave buckets pointing at their buffers.
     if (++frames_ % 120 == 0) Sweep();

@@ -3,7 +3,7 @@
 // renderers (one instanced draw per mesh, so a crowd of zombies costs a few calls), trails as ribbons
 // on the ground, and small stand-ins for particle systems. A renderer is drawn exactly when the
 // render stage flagged it visible and it lies in the main camera's frustum, the same test with the
-// same matrices.
+// same matrices. Its camera is also the one that world-space canvases are drawn through.
 
 #include <cstddef>
 #include <memory>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Mesh.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
@@ -28,6 +29,8 @@ struct FrameStats {
     int particleSystems = 0;
     int uiQuads = 0;
     int glyphs = 0;
+    int icons = 0;          // images drawn as their sprite's shape
+    int worldCanvases = 0;  // canvases drawn (in part at least) where they stand in the world
 };
 
 class GlProgram;
@@ -45,6 +48,8 @@ public:
     void Draw(int width, int height, FrameStats& stats);
     /// The renderers the last Draw drew (valid until the next frame).
     const std::vector<const engine::Renderer*>& drawn() const { return drawn_; }
+    /// The camera the last Draw looked through, or null (valid until the next frame).
+    const engine::Camera* camera() const { return camera_.get(); }
 
 private:
     struct GpuMesh {
@@ -86,6 +91,7 @@ private:
     std::vector<const engine::Renderer*> drawn_;
     std::vector<std::pair<const std::type_info*, Kind>> kinds_;
     engine::Ref<engine::Light> sun_;
+    engine::Ref<engine::Camera> camera_;
     int sunSearch_ = 0;
     int frames_ = 0;
 };

@@ -42,12 +42,8 @@ void main() {
 }
 )";
 
-Vector2 Xy(Vector3 v) {
-    return {v.x, v.y};
-}
-
 // A point of the rectangle at fractions (u, v) of its width and height (the corners may be rotated).
-Vector2 At(const Vector2 c[4], float u, float v) {
+Vector2 At(const std::array<Vector2, 4>& c, float u, float v) {
     return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
 }
 
@@ -59,9 +55,20 @@ bool RoundSprite(const std::string& sprite) {
     return false;
 }
 
-Color Faded(Color c, float alpha) {
-    return {c.r, c.g, c.b, c.a * alpha};
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
+
+Color Mix(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+float Cross(Vector2 a, Vector2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+
+constexpr char kShineSprite[] = "shine";
+constexpr float kShineSlant = 0.6f;  // of the shine's width, from its bottom to its top
 
 }  // namespace
 
@@ -101,16 +108,70 @@ bool UiRenderer::Init(const std::string& fontFile, std::string& error) {
     return true;
 }
 
-void UiRenderer::Vertex(Vector2 p, float u, float v, const Color& c) {
-    verts_.insert(verts_.end(), {p.x / canvasSize_.x * 2.0f - 1.0f, p.y / canvasSize_.y * 2.0f - 1.0f, u, v,
-                                 c.r, c.g, c.b, c.a});
+Color UiRenderer::Paint(Color c, const GameObject* go) const {
+    Color t = Mul(c, tint_);
+    t.a *= CanvasGroup::EffectiveAlpha(go);
+    return t;
+}
+
+bool UiRenderer::Corners(const RectTransform& rt, Quad4& out) const {
+    Vector3 w[4];
+    rt.GetWorldCorners(w);
+    for (int i = 0; i < 4; ++i) {
+        if (!world_) {
+            out[i] = {w[i].x, w[i].y};
+            continue;
+        }
+        Vector4 clip = viewProj_ * Vector4{w[i].x, w[i].y, w[i].z, 1.0f};
+        if (clip.w < near_) return false;  // behind the camera: no sensible place on the screen
+        out[i] = {(clip.x / clip.w * 0.5f + 0.5f) * canvasSize_.x,
+                  (clip.y / clip.w * 0.5f + 0.5f) * canvasSize_.y};
+    }
+    return true;
+}
+
+void UiRenderer::Emit(const Vert& a, const Vert& b, const Vert& c) {
+    auto put = [&](const Vert& v) {
+        verts_.insert(verts_.end(), {v.p.x / canvasSize_.x * 2.0f - 1.0f, v.p.y / canvasSize_.y * 2.0f - 1.0f,
+                                     v.u, v.v, v.c.r, v.c.g, v.c.b, v.c.a});
+    };
+    if (clips_.empty()) {
+        put(a), put(b), put(c);
+        return;
+    }
+    // Cut the triangle by each clip's four edges in turn, then fan what is left.
+    std::vector<Vert>& poly = clipPoly_;
+    std::vector<Vert>& next = clipNext_;
+    poly.assign({a, b, c});
+    for (const Quad4& q : clips_) {
+        const float winding = Cross(q[1] - q[0], q[2] - q[0]) + Cross(q[2] - q[0], q[3] - q[0]);
+        if (std::fabs(winding) < 1e-6f) return;  // a clip of no area shows nothing
+        const float sign = winding > 0.0f ? 1.0f : -1.0f;
+        for (int e = 0; e < 4 && !poly.empty(); ++e) {
+            const Vector2 from = q[e], along = q[(e + 1) % 4] - q[e];
+            auto side = [&](const Vert& v) { return Cross(along, v.p - from) * sign; };
+            next.clear();
+            for (std::size_t i = 0; i < poly.size(); ++i) {
+                const Vert& p = poly[i];
+                const Vert& n = poly[(i + 1) % poly.size()];
+                const float sp = side(p), sn = side(n);
+                if (sp >= 0.0f) next.push_back(p);
+                if ((sp >= 0.0f) != (sn >= 0.0f)) {
+                    const float t = sp / (sp - sn);
+                    next.push_back({p.p + (n.p - p.p) * t, p.u + (n.u - p.u) * t, p.v + (n.v - p.v) * t,
+                                    Mix(p.c, n.c, t)});
+                }
+            }
+            poly.swap(next);
+        }
+        if (poly.size() < 3) return;
+    }
+    for (std::size_t i = 1; i + 1 < poly.size(); ++i) put(poly[0]), put(poly[i]), put(poly[i + 1]);
 }
 
 void UiRenderer::Triangle(Vector2 a, Vector2 b, Vector2 c, const Color& color) {
-    float u = font_.whiteU(), v = font_.whiteV();
-    Vertex(a, u, v, color);
-    Vertex(b, u, v, color);
-    Vertex(c, u, v, color);
+    const float u = font_.whiteU(), v = font_.whiteV();
+    Emit({a, u, v, color}, {b, u, v, color}, {c, u, v, color});
 }
 
 void UiRenderer::Quad(Vector2 bl, Vector2 tl, Vector2 tr, Vector2 br, const Color& color) {
@@ -118,22 +179,68 @@ void UiRenderer::Quad(Vector2 bl, Vector2 tl, Vector2 tr, Vector2 br, const Colo
     Triangle(bl, tr, br, color);
 }
 
+void UiRenderer::DrawIcon(const Quad4& c, const std::vector<IconPart>& shape, const Color& color) {
+    // The largest centred square of the rectangle: icons keep their proportions.
+    const float w = (c[3] - c[0]).magnitude(), h = (c[1] - c[0]).magnitude();
+    if (w <= 0.0f || h <= 0.0f) return;
+    const float su = w > h ? h / w : 1.0f, sv = h > w ? w / h : 1.0f;
+    auto map = [&](Vector2 p) { return At(c, 0.5f + (p.x - 0.5f) * su, 0.5f + (p.y - 0.5f) * sv); };
+    for (const IconPart& part : shape) {
+        if (part.points.size() < 3) continue;
+        const Color pc = Shaded(color, part.shade);
+        const Vector2 first = map(part.points[0]);
+        for (std::size_t i = 1; i + 1 < part.points.size(); ++i)
+            Triangle(first, map(part.points[i]), map(part.points[i + 1]), pc);
+    }
+}
+
+void UiRenderer::DrawShine(const Quad4& c, const Color& color) {
+    // A slanted band: clear at its sides, full in its middle, so it reads as light passing over.
+    const float u = font_.whiteU(), v = font_.whiteV();
+    const float stops[] = {0.0f, 0.4f, 0.6f, 1.0f}, alpha[] = {0.0f, 1.0f, 1.0f, 0.0f};
+    auto at = [&](float x, float y) { return At(c, x + (y - 0.5f) * kShineSlant, y); };
+    for (int i = 0; i < 3; ++i) {
+        const Color c0{color.r, color.g, color.b, color.a * alpha[i]};
+        const Color c1{color.r, color.g, color.b, color.a * alpha[i + 1]};
+        const Vert bl{at(stops[i], 0), u, v, c0}, tl{at(stops[i], 1), u, v, c0};
+        const Vert br{at(stops[i + 1], 0), u, v, c1}, tr{at(stops[i + 1], 1), u, v, c1};
+        Emit(bl, tl, tr);
+        Emit(bl, tr, br);
+    }
+}
+
 void UiRenderer::DrawImage(const Image& image, float fillOverride, bool round, FrameStats& stats) {
     RectTransform* rt = image.rectTransform();
     if (!rt) return;
-    Color color = Faded(image.color, CanvasGroup::EffectiveAlpha(image.gameObject()));
+    Color color = Paint(image.color, image.gameObject());
     if (color.a <= 0.002f) return;
-    Vector3 w[4];
-    rt->GetWorldCorners(w);
-    const Vector2 c[4] = {Xy(w[0]), Xy(w[1]), Xy(w[2]), Xy(w[3])};
+    Quad4 c;
+    if (!Corners(*rt, c)) return;
+    const std::vector<IconPart>* shape = nullptr;
+    if (!round && !image.sprite.empty()) {
+        if (RoundSprite(image.sprite)) {
+            round = true;
+        } else if (image.sprite == kShineSprite) {
+            ++stats.uiQuads;
+            DrawShine(c, color);
+            return;
+        } else if (!(shape = IconShape(image.sprite))) {
+            return;  // art we have no shape for: nothing, rather than a square in its place
+        }
+    }
+    const float fill =
+        image.type == ImageType::Filled ? (fillOverride >= 0.0f ? fillOverride : image.fillAmount()) : 1.0f;
+    if (shape) {
+        if (fill <= 0.0f) return;
+        ++stats.icons;
+        DrawIcon(c, *shape, color);
+        return;
+    }
     ++stats.uiQuads;
-    round = round || RoundSprite(image.sprite);
     if (image.type != ImageType::Filled && !round) {
         Quad(c[0], c[1], c[2], c[3], color);
         return;
     }
-    float fill =
-        image.type == ImageType::Filled ? (fillOverride >= 0.0f ? fillOverride : image.fillAmount()) : 1.0f;
     if (fill <= 0.0f) return;
     if (image.type == ImageType::Filled && !round &&
         (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical)) {
@@ -168,10 +275,9 @@ void UiRenderer::DrawImage(const Image& image, float fillOverride, bool round, F
 void UiRenderer::DrawBarFill(const GameObject* go, float fill, int segments, FrameStats& stats) {
     auto* rt = go->GetComponent<RectTransform>();
     if (!rt || fill <= 0.0f) return;
-    Color color = Faded(Color{0.30f, 0.85f, 0.35f, 1.0f}, CanvasGroup::EffectiveAlpha(go));
-    Vector3 w[4];
-    rt->GetWorldCorners(w);
-    const Vector2 c[4] = {Xy(w[0]), Xy(w[1]), Xy(w[2]), Xy(w[3])};
+    Color color = Paint(Color{0.30f, 0.85f, 0.35f, 1.0f}, go);
+    Quad4 c;
+    if (!Corners(*rt, c)) return;
     const float inset = 0.12f;
     auto span = [&](float lo, float hi) {
         float a = inset * 0.25f + lo * (1.0f - inset * 0.5f), b = inset * 0.25f + hi * (1.0f - inset * 0.5f);
@@ -194,15 +300,19 @@ void UiRenderer::DrawBarFill(const GameObject* go, float fill, int segments, Fra
 void UiRenderer::DrawText(const Text& text, FrameStats& stats) {
     RectTransform* rt = text.rectTransform();
     if (!rt || text.text.empty()) return;
-    Color color = Faded(text.color, CanvasGroup::EffectiveAlpha(text.gameObject()));
+    Color color = Paint(text.color, text.gameObject());
     if (color.a <= 0.002f) return;
-    Vector3 w[4];
-    rt->GetWorldCorners(w);
+    Quad4 w;
+    if (!Corners(*rt, w)) return;
     float left = std::min({w[0].x, w[1].x, w[2].x, w[3].x}),
           right = std::max({w[0].x, w[1].x, w[2].x, w[3].x});
     float bottom = std::min({w[0].y, w[1].y, w[2].y, w[3].y}),
           top = std::max({w[0].y, w[1].y, w[2].y, w[3].y});
-    float scale = std::fabs(rt->transform()->lossyScale().y);
+    // Surface pixels per unit of the label's own rectangle: its scale on an overlay, its scale and
+    // distance in the world.
+    const float rectHeight = rt->rect().height;
+    float scale = rectHeight > 0.0f ? (w[1] - w[0]).magnitude() / rectHeight
+                                    : std::fabs(rt->transform()->lossyScale().y);
     if (scale <= 0.0f) return;
     const float g = static_cast<float>(text.fontSize) * scale / Font::kBakePixels;
     const float width = right - left;
@@ -249,12 +359,10 @@ void UiRenderer::DrawText(const Text& text, FrameStats& stats) {
             const Font::Glyph& gl = font_.glyph(Font::NextCodePoint(line, i));
             if (gl.x1 > gl.x0) {
                 Vector2 bl{x + gl.x0 * g, base - gl.y1 * g}, tr{x + gl.x1 * g, base - gl.y0 * g};
-                Vertex(bl, gl.u0, gl.v1, color);
-                Vertex({bl.x, tr.y}, gl.u0, gl.v0, color);
-                Vertex(tr, gl.u1, gl.v0, color);
-                Vertex(bl, gl.u0, gl.v1, color);
-                Vertex(tr, gl.u1, gl.v0, color);
-                Vertex({tr.x, bl.y}, gl.u1, gl.v1, color);
+                const Vert vbl{bl, gl.u0, gl.v1, color}, vtl{{bl.x, tr.y}, gl.u0, gl.v0, color},
+                    vtr{tr, gl.u1, gl.v0, color}, vbr{{tr.x, bl.y}, gl.u1, gl.v1, color};
+                Emit(vbl, vtl, vtr);
+                Emit(vbl, vtr, vbr);
                 ++stats.glyphs;
             }
             x += gl.advance * g;
@@ -264,6 +372,24 @@ void UiRenderer::DrawText(const Text& text, FrameStats& stats) {
 
 void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameStats& stats) {
     if (!go->activeSelf()) return;
+    // A world-space canvas inside another is drawn in its own place, on its own pass.
+    if (auto* nested = go->GetComponent<Canvas>();
+        nested && nested != canvas_ && nested->enabled() && nested->worldSpace())
+        return;
+    const Color savedTint = tint_;
+    const std::size_t savedClips = clips_.size();
+    // A button tints its target graphic and what is drawn below it by its state.
+    for (const auto& c : go->components())
+        if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->enabled())
+            if (Graphic* g = b->graphic()) tints_.emplace_back(g->gameObject(), b->tint());
+    for (const auto& [target, t] : tints_)
+        if (target == go) tint_ = Mul(tint_, t);
+    if (auto* clip = go->GetComponent<RectClip>(); clip && clip->enabled())
+        if (RectTransform* area = clip->clipRect()) {
+            Quad4 q;
+            if (!Corners(*area, q)) return;
+            clips_.push_back(q);
+        }
     // A joystick and its knob are round, as on a phone, whatever their sprites.
     if (auto* stick = go->GetComponent<Joystick>(); stick && stick->enabled()) round = true;
     // A progress bar's value reaches the filled images below it.
@@ -290,14 +416,47 @@ void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameSta
     }
     Transform* t = go->transform();
     for (int i = 0; i < t->childCount(); ++i) Visit(t->GetChild(i)->gameObject(), barFill, round, stats);
+    tint_ = savedTint;
+    clips_.resize(savedClips);
 }
 
-void UiRenderer::Draw(int width, int height, FrameStats& stats) {
+bool UiRenderer::DrawCanvas(const Canvas& canvas, FrameStats& stats) {
+    verts_.clear();
+    tints_.clear();
+    clips_.clear();
+    tint_ = Color::white();
+    canvas_ = &canvas;
+    Visit(canvas.gameObject(), -1.0f, false, stats);
+    canvas_ = nullptr;
+    if (verts_.empty()) return false;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / 8));
+    return true;
+}
+
+void UiRenderer::Draw(int width, int height, const Camera* camera, FrameStats& stats) {
+    // World canvases: those not inside another world canvas, farthest from the camera first.
+    std::vector<std::pair<float, Canvas*>> inWorld;
+    if (camera)
+        for (Canvas* c : Canvas::Enabled()) {
+            if (!c->worldSpace() || !c->isActiveAndEnabled()) continue;
+            Transform* parent = c->transform()->parent();
+            if (Canvas* above = parent ? Canvas::Of(parent->gameObject()) : nullptr;
+                above && above->worldSpace())
+                continue;
+            inWorld.emplace_back(
+                Vector3::Distance(c->transform()->position(), camera->transform()->position()), c);
+        }
+    std::stable_sort(inWorld.begin(), inWorld.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<Canvas*> roots;
-    ForEachRootCanvas([&](Canvas* canvas) { roots.push_back(canvas); });
+    ForEachRootCanvas([&](Canvas* canvas) {
+        if (!canvas->worldSpace()) roots.push_back(canvas);
+    });
     std::stable_sort(roots.begin(), roots.end(),
                      [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    if (roots.empty()) return;
+    if (roots.empty() && inWorld.empty()) return;
 
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -310,14 +469,18 @@ void UiRenderer::Draw(int width, int height, FrameStats& stats) {
     glUniform1i(program_->Uniform("uAtlas"), 0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (!inWorld.empty()) {
+        world_ = true;
+        viewProj_ = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        near_ = std::max(camera->nearClipPlane, 1e-3f);
+        canvasSize_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+        for (const auto& [_, canvas] : inWorld)
+            if (DrawCanvas(*canvas, stats)) ++stats.worldCanvases;
+        world_ = false;
+    }
     for (Canvas* canvas : roots) {
-        verts_.clear();
         canvasSize_ = {std::max(canvas->pixelSize.x, 1.0f), std::max(canvas->pixelSize.y, 1.0f)};
-        Visit(canvas->gameObject(), -1.0f, false, stats);
-        if (verts_.empty()) continue;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / 8));
+        DrawCanvas(*canvas, stats);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);

@@ -75,16 +75,29 @@ GameObject* EventSystem::RaycastTopmost(Vector2 p) const {
     for (Graphic* g : graphics_) {
         if (!g->raycastTarget || !g->isActiveAndEnabled() || g->destroyQueued()) continue;
         Canvas* canvas = g->canvas();
-        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        if (!canvas || !canvas->isActiveAndEnabled() || canvas->worldSpace()) continue;
         if (!g->Raycast(p) || !CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
+        if (!RectClip::Allows(g->gameObject(), p)) continue;
         hits.push_back({g->gameObject(), canvas->sortingOrder, HierarchyPath(g->gameObject())});
     }
     if (hits.empty()) return nullptr;
     return std::min_element(hits.begin(), hits.end(), DrawnAfter)->go;
 }
 
+GameObject* EventSystem::hoveredClickTarget() const {
+    if (!pointerSeen_) return nullptr;
+    const int frame = Time::frameCount();
+    if (hover_.frame != frame || !(hover_.position == position_)) {
+        hover_.frame = frame;
+        hover_.position = position_;
+        hover_.target = FindReceiver<IPointerClickHandler>(RaycastTopmost(position_));
+    }
+    return hover_.target.get();
+}
+
 GameObject* EventSystem::PointerDown(Vector2 p, int pointerId) {
     position_ = p;
+    pointerSeen_ = true;
     pressed_ = true;
     downFrame_ = Time::frameCount();
     GameObject* hit = RaycastTopmost(p);
@@ -105,6 +118,7 @@ void EventSystem::PointerMove(Vector2 p, int pointerId) {
     data_.pointerId = pointerId;
     data_.delta = p - position_;
     data_.position = position_ = p;
+    pointerSeen_ = true;
     if (!pressed_) return;
     data_.pointerPress = press_.get();
     Deliver<IDragHandler>(drag_.get(), [&](IDragHandler& h) { h.OnDrag(data_); });
@@ -114,6 +128,7 @@ void EventSystem::PointerUp(Vector2 p, int pointerId) {
     data_.pointerId = pointerId;
     data_.delta = p - position_;
     data_.position = position_ = p;
+    pointerSeen_ = true;
     pressed_ = false;
     upFrame_ = Time::frameCount();
     data_.pointerPress = press_.get();

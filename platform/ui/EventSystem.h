@@ -73,6 +73,12 @@ public:
         PointerUp(screenPoint, pointerId);
     }
 
+    /// The object whose click the held press would fire, while the pointer is down; else null.
+    GameObject* pressedClickTarget() const { return pressed_ ? click_.get() : nullptr; }
+    /// The click receiver under the last reported pointer position, or null (also before any pointer
+    /// input). Looked up once a frame unless the pointer moves.
+    GameObject* hoveredClickTarget() const;
+
     /// Last reported pointer position and press state.
     Vector2 pointerPosition() const { return position_; }
     bool pointerPressed() const { return pressed_; }
@@ -92,6 +98,13 @@ private:
     int downFrame_ = -1, upFrame_ = -1;  // frame count when the last press / release arrived
     PointerEventData data_;
     Ref<GameObject> press_, click_, drag_;
+    bool pointerSeen_ = false;
+    struct Hover {
+        int frame = -1;
+        Vector2 position;
+        Ref<GameObject> target;
+    };
+    mutable Hover hover_;
 };
 
 }  // namespace engine

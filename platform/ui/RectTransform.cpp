@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/Runtime.h"
+
 namespace engine {
 
 RectTransform* RectTransform::parentRect() const {
@@ -8,7 +10,7 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Vector2 RectTransform::size() const {
-    if (auto* canvas = gameObject()->GetComponent<Canvas>(); canvas && !parentRect())
+    if (auto* canvas = gameObject()->GetComponent<Canvas>(); canvas && !canvas->worldSpace() && !parentRect())
         return canvas->pixelSize;
     Vector2 parentSize = parentRect() ? parentRect()->size() : Vector2{};
     return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
@@ -65,12 +67,33 @@ Vector2 RectTransform::screenCenter() const {
     return {c.x, c.y};
 }
 
+/// Keeps the enabled canvases, so that drawing finds those placed deep in the world without a walk.
+class CanvasList final : public Subsystem {
+public:
+    ~CanvasList() override { detail::ListForget(canvases, &Canvas::slot_); }
+    void Add(Canvas* c) { detail::ListAdd(canvases, c, &Canvas::slot_, this); }
+    void Remove(Canvas* c) { detail::ListRemove(canvases, c, &Canvas::slot_); }
+    std::vector<Canvas*> canvases;
+};
+
 void Canvas::Awake() {
     Transform* t = transform();
-    if (t->parent()) return;
+    if (t->parent() || worldSpace()) return;
     t->set_position({pixelSize.x * 0.5f, pixelSize.y * 0.5f, 0.0f});
     t->set_rotation(Quaternion::identity());
     if (auto* rt = gameObject()->GetComponent<RectTransform>()) rt->pivot = {0.5f, 0.5f};
+}
+
+void Canvas::OnEnable() {
+    Runtime::Current().Get<CanvasList>().Add(this);
+}
+
+void Canvas::OnDisable() {
+    if (slot_.system) slot_.system->Remove(this);
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() {
+    return Runtime::Current().Get<CanvasList>().canvases;
 }
 
 Canvas* Canvas::Of(const GameObject* go) {

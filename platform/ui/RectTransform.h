@@ -2,13 +2,18 @@
 // Layout of screen-space UI objects. A RectTransform sits beside the object's Transform: the
 // anchored position is the local position measured from the anchor reference point in the
 // parent's rectangle, and the local scale is the Transform's. A root Canvas spans the screen in
-// pixels with (0, 0) at the bottom-left, so world x and y of a UI object are screen pixels.
+// pixels with (0, 0) at the bottom-left, so world x and y of a UI object are screen pixels. A
+// world-space canvas is an object in the world instead: its units are its own local units.
+
+#include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/detail/Listed.h"
 
 namespace engine {
 
 class Canvas;
+class CanvasList;
 
 class RectTransform : public Component {
 public:
@@ -33,19 +38,31 @@ public:
     RectTransform* parentRect() const;
 };
 
-enum class RenderMode { ScreenSpaceOverlay };
+/// ScreenSpaceOverlay: over everything, in screen pixels. WorldSpace: a rectangle placed in the world
+/// like any object (sized by its rect transform and its object's scale), drawn where the camera sees
+/// it, under the overlays; it takes no pointer input.
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
-/// A drawing surface; the root canvas spans the screen (`pixelSize`).
+/// A drawing surface; a root overlay canvas spans the screen (`pixelSize`).
 class Canvas : public Component {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortingOrder = 0;  // higher draws on top
     Vector2 pixelSize{1920.0f, 1080.0f};
 
-    /// Puts a root canvas's transform at the screen centre (its rectangle then covers the screen).
+    /// Puts a root overlay canvas's transform at the screen centre (its rectangle then covers the screen).
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    bool worldSpace() const { return renderMode == RenderMode::WorldSpace; }
     /// The nearest enabled canvas on the object or its parents, or null.
     static Canvas* Of(const GameObject* go);
+    /// The enabled canvases on active objects, in no particular order: what a window draws from.
+    static const std::vector<Canvas*>& Enabled();
+
+private:
+    friend class CanvasList;
+    detail::ListSlot<CanvasList> slot_;
 };
 
 /// Fades and gates a subtree: alpha multiplies, and interaction or raycasts blocked here block the

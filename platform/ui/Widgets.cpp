@@ -19,6 +19,75 @@ void Graphic::OnDisable() {
     if (slot_.system) slot_.system->Remove(this);
 }
 
+RectTransform* RectClip::clipRect() const {
+    if (RectTransform* a = area.get()) return a;
+    return GetComponent<RectTransform>();
+}
+
+bool RectClip::Allows(const GameObject* go, Vector2 p) {
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        auto* clip = t->gameObject()->GetComponent<RectClip>();
+        if (!clip || !clip->enabled()) continue;
+        if (RectTransform* r = clip->clipRect(); r && !r->ContainsScreenPoint(p)) return false;
+    }
+    return true;
+}
+
+namespace {
+Color Lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+}  // namespace
+
+Graphic* Button::graphic() const {
+    if (Graphic* g = targetGraphic.get()) return g;
+    return GetComponent<Graphic>();
+}
+
+SelectionState Button::currentSelectionState() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    const EventSystem& events = EventSystem::Current();
+    const GameObject* hovered = events.hoveredClickTarget();
+    if (hovered != gameObject()) return SelectionState::Normal;
+    const GameObject* pressed = events.pressedClickTarget();
+    if (pressed == gameObject()) return SelectionState::Pressed;
+    return events.pointerPressed() ? SelectionState::Normal : SelectionState::Highlighted;
+}
+
+Color Button::tint() const {
+    Color c = colors.normalColor;
+    switch (currentSelectionState()) {
+        case SelectionState::Normal:
+            break;
+        case SelectionState::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case SelectionState::Pressed:
+            c = colors.pressedColor;
+            break;
+        case SelectionState::Disabled:
+            c = colors.disabledColor;
+            break;
+    }
+    const float m = colors.colorMultiplier;
+    const Color target{c.r * m, c.g * m, c.b * m, c.a * m};
+    const float now = Time::unscaledTime();
+    auto progress = [&] {
+        return colors.fadeDuration > 0.0f ? Mathf::Clamp01((now - fadeStart_) / colors.fadeDuration) : 1.0f;
+    };
+    if (!fadeStarted_) {
+        fadeFrom_ = fadeTo_ = target;
+        fadeStart_ = now;
+        fadeStarted_ = true;
+    } else if (!(target == fadeTo_)) {
+        // A new state fades in from wherever the last fade had got to.
+        fadeFrom_ = Lerp(fadeFrom_, fadeTo_, progress());
+        fadeTo_ = target;
+        fadeStart_ = now;
+    }
+    return Lerp(fadeFrom_, fadeTo_, progress());
+}
+
 bool Button::IsInteractable() const {
     return interactable && CanvasGroup::AllowsInteraction(gameObject());
 }

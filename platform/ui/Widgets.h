@@ -65,15 +65,56 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
+/// Limits what is drawn of its object and everything below it to a rectangle, `area`'s or its own when
+/// unset, as a UI mask does; pointer hits outside it miss. Clips on the way up all apply.
+class RectClip : public Component {
+public:
+    Ref<RectTransform> area;
+    /// The rectangle clipped to, or null.
+    RectTransform* clipRect() const;
+    /// Whether every enabled clip on `go` and its parents lets the screen point through.
+    static bool Allows(const GameObject* go, Vector2 screenPoint);
+};
+
+/// A button's look in each state: the colour multiplied into its target graphic, and how long a change
+/// of state takes to fade in (seconds of unscaled time).
+struct ColorBlock {
+    Color normalColor = Color::white();
+    Color highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
+    Color pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    float colorMultiplier = 1.0f;
+    float fadeDuration = 0.1f;
+};
+
+enum class SelectionState { Normal, Highlighted, Pressed, Disabled };
+
 /// A clickable widget. Click() calls the listeners when the button is interactable, enabled on an
 /// active object and not switched off by a canvas group.
 class Button : public Component, public IPointerClickHandler {
 public:
     bool interactable = true;
     UIEvent<> onClick;
+    /// Drawn tinted by the state's colour, with what lies below it; unset, the graphic on the button's
+    /// own object.
+    Ref<Graphic> targetGraphic;
+    ColorBlock colors;
+
     bool IsInteractable() const;
     void Click();
     void OnPointerClick(const PointerEventData&) override { Click(); }
+
+    Graphic* graphic() const;
+    /// Disabled when not interactable; pressed while a press that would click it is held over it;
+    /// highlighted while the pointer rests over it.
+    SelectionState currentSelectionState() const;
+    /// The tint now: the state's colour, faded in from the last one. For drawing; the game never reads it.
+    Color tint() const;
+
+private:
+    mutable Color fadeFrom_, fadeTo_;
+    mutable float fadeStart_ = 0.0f;
+    mutable bool fadeStarted_ = false;
 };
 
 /// A value between minValue and maxValue; listeners hear every real change.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "UiFixture.h"
 
 using namespace engine;
@@ -75,6 +77,53 @@ TEST_F(UiTest, CanvasGroupsCombineUpTheTree) {
 
     og->set_alpha(3.0f);
     EXPECT_FLOAT_EQ(og->alpha(), 1.0f);
+}
+
+// A canvas in the world is sized by its own rectangle and placed where its object stands, not spread
+// over the screen; drawing finds it among the enabled canvases however deep it sits.
+TEST_F(UiTest, WorldSpaceCanvasKeepsItsOwnSizeAndPlace) {
+    auto* vehicle = GameObject::Create("Vehicle");
+    vehicle->transform()->set_position({10, 0, 20});
+    auto* bars = GameObject::Create("Bars", vehicle->transform());
+    bars->transform()->set_localPosition({0, 2, 0});
+    auto* rect = bars->AddComponent<RectTransform>();
+    rect->sizeDelta = {200, 60};
+    auto* world = bars->AddComponent<Canvas>();
+    world->renderMode = RenderMode::WorldSpace;
+    bars->transform()->set_localScale({0.01f, 0.01f, 0.01f});
+    EXPECT_EQ(rect->size(), (Vector2{200, 60}));
+    Vector3 c[4];
+    rect->GetWorldCorners(c);
+    EXPECT_NEAR(c[0].x, 9.0f, 1e-4f);
+    EXPECT_NEAR(c[2].x, 11.0f, 1e-4f);
+    EXPECT_NEAR(c[2].y, 2.3f, 1e-4f);
+
+    // A root canvas in the world is left where it was put.
+    auto* sign = GameObject::Create("Sign");
+    sign->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+    auto* signCanvas = sign->AddComponent<Canvas>();
+    signCanvas->renderMode = RenderMode::WorldSpace;
+    sign->transform()->set_position({0, 5, 0});
+    signCanvas->Awake();
+    EXPECT_EQ(sign->transform()->position(), (Vector3{0, 5, 0}));
+    EXPECT_EQ(sign->GetComponent<RectTransform>()->size(), (Vector2{100, 100}));
+
+    auto listed = [](Canvas* which) {
+        const auto& all = Canvas::Enabled();
+        return std::count(all.begin(), all.end(), which);
+    };
+    EXPECT_EQ(listed(world), 1);
+    EXPECT_EQ(listed(canvas), 1);
+    vehicle->SetActive(false);
+    EXPECT_EQ(listed(world), 0);
+    vehicle->SetActive(true);
+    world->set_enabled(false);
+    EXPECT_EQ(listed(world), 0);
+    world->set_enabled(true);
+    EXPECT_EQ(listed(world), 1);
+    Object::Destroy(vehicle);
+    Frames(1);
+    EXPECT_EQ(listed(world), 0);
 }
 
 }  // namespace

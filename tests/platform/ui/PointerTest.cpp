@@ -232,4 +232,43 @@ TEST_F(PointerTest, PressesAndReleasesCountForTheFrameThatFollowsThem) {
     EXPECT_TRUE(events().pointerUpThisFrame());
 }
 
+// What a clip hides takes no press: a shine resting past its button's edge is not the button.
+TEST_F(PointerTest, RectClipLimitsHitsToItsArea) {
+    GameObject* back = Target("Back", {960, 540}, {1000, 400});
+    GameObject* button = Target("Button", {960, 540}, {200, 100});
+    auto* shine = Widget("Shine", {1160, 540}, {60, 140}, button->transform());
+    shine->gameObject()->AddComponent<Image>();
+    auto* clip = shine->gameObject()->AddComponent<RectClip>();
+    clip->area = button->GetComponent<RectTransform>();
+    auto top = [&](Vector2 p) {
+        GameObject* hit = events().RaycastTopmost(p);
+        return hit ? hit->name() : std::string("none");
+    };
+    EXPECT_EQ(top({1160, 540}), "Back") << "the shine's part beyond the button";
+    shine->transform()->set_position({1050, 540, 0});
+    EXPECT_EQ(top({1040, 540}), "Shine") << "over the button, inside the clip";
+    EXPECT_EQ(top({1070, 540}), "Back");
+    // Unset, the clip is its own rectangle; a clip above applies to everything below it.
+    clip->area = nullptr;
+    EXPECT_EQ(top({1070, 540}), "Shine");
+    button->AddComponent<RectClip>();
+    EXPECT_EQ(top({1070, 540}), "Back");
+    clip->set_enabled(false);
+    button->GetComponent<RectClip>()->set_enabled(false);
+    EXPECT_EQ(top({1070, 540}), "Shine");
+    (void)back;
+}
+
+// Bars floating in the world take no press, however their corners fall on the screen's numbers.
+TEST_F(PointerTest, WorldSpaceCanvasesTakeNoPointer) {
+    Target("Hud", {960, 540}, {400, 400});
+    auto* world = GameObject::Create("Bars");
+    world->transform()->set_position({960, 540, 0});
+    world->AddComponent<RectTransform>()->sizeDelta = {1920, 1080};
+    world->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    Target("Bar", {960, 540}, {300, 300}, world->transform());
+    events().Click({960, 540});
+    EXPECT_EQ(log.front(), "Hud:down");
+}
+
 }  // namespace

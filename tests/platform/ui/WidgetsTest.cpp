@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,98 @@ TEST_F(UiTest, UiParticleBurstEndsAfterItsDurationOnGameTime) {
     EXPECT_TRUE(p->isPlaying());
     p->gameObject()->SetActive(false);
     EXPECT_FALSE(p->isPlaying());
+}
+
+// The state a button is drawn in, from its own switch, its groups and the pointer.
+TEST_F(ButtonTest, StateFollowsInteractabilityAndThePointer) {
+    auto* rect = Widget("Button", {960, 540}, {200, 100});
+    rect->gameObject()->AddComponent<Image>();
+    auto* button = rect->gameObject()->AddComponent<Button>();
+    auto* group = canvasObject->AddComponent<CanvasGroup>();
+    EventSystem& events = EventSystem::Current();
+    EXPECT_EQ(button->currentSelectionState(), SelectionState::Normal) << "no pointer yet";
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        SelectionState expected;
+    } steps[] = {
+        {"pointer over it",
+         [&] {
+             events.PointerMove({960, 540});
+         },
+         SelectionState::Highlighted},
+        {"pointer elsewhere",
+         [&] {
+             events.PointerMove({100, 100});
+         },
+         SelectionState::Normal},
+        {"pressed on it",
+         [&] {
+             events.PointerDown({960, 540});
+         },
+         SelectionState::Pressed},
+        {"dragged off",
+         [&] {
+             events.PointerMove({100, 100});
+         },
+         SelectionState::Normal},
+        {"dragged back",
+         [&] {
+             events.PointerMove({1000, 540});
+         },
+         SelectionState::Pressed},
+        {"released",
+         [&] {
+             events.PointerUp({1000, 540});
+         },
+         SelectionState::Highlighted},
+        {"pressed elsewhere, moved over it",
+         [&] {
+             events.PointerDown({100, 100}), events.PointerMove({960, 540});
+         },
+         SelectionState::Normal},
+        {"released there",
+         [&] {
+             events.PointerUp({960, 540});
+         },
+         SelectionState::Highlighted},
+        {"switched off", [&] { button->interactable = false; }, SelectionState::Disabled},
+        {"switched on, group closed", [&] { button->interactable = true, group->interactable = false; },
+         SelectionState::Disabled},
+        {"group open", [&] { group->interactable = true; }, SelectionState::Highlighted},
+    };
+    for (Step& s : steps) {
+        s.act();
+        EXPECT_EQ(button->currentSelectionState(), s.expected) << s.what;
+    }
+    EXPECT_EQ(button->graphic(), rect->gameObject()->GetComponent<Image>()) << "the own image by default";
+    auto* other = Widget("Other", {0, 0}, {10, 10})->gameObject()->AddComponent<Image>();
+    button->targetGraphic = other;
+    EXPECT_EQ(button->graphic(), other);
+}
+
+// A change of state fades its tint in over unscaled time, from wherever the last fade had got to.
+TEST_F(ButtonTest, TintFadesToTheStateColour) {
+    auto* rect = Widget("Button", {960, 540}, {200, 100});
+    auto* button = rect->gameObject()->AddComponent<Button>();
+    button->colors.fadeDuration = 0.2f;
+    button->colors.disabledColor = {0.5f, 0.5f, 0.5f, 0.5f};
+    EXPECT_EQ(button->tint(), Color::white()) << "the first look is the state's own";
+    button->interactable = false;
+    EXPECT_EQ(button->tint(), Color::white()) << "the fade starts now";
+    rt().clock.timeScale = 0;  // the fade runs on unscaled time, through a pause
+    Frames(6, 0.1f / 6.0f);
+    EXPECT_NEAR(button->tint().r, 0.75f, 0.02f);
+    EXPECT_NEAR(button->tint().a, 0.75f, 0.02f);
+    button->interactable = true;  // back, from half way
+    EXPECT_NEAR(button->tint().r, 0.75f, 0.02f);
+    Frames(12, 0.1f / 6.0f);
+    EXPECT_EQ(button->tint(), Color::white());
+    button->colors.fadeDuration = 0;
+    button->colors.colorMultiplier = 2;
+    button->interactable = false;
+    EXPECT_EQ(button->tint(), (Color{1, 1, 1, 1})) << "no fade: at once, times the multiplier";
 }
 
 }  // namespace

@@ -17,11 +17,15 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Widgets.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/StoreKeys.h"
+#include "ui/ShineMovement.h"
 #include "ui/StartButton.h"
+#include "vehicle/PlayerHealthBar.h"
 #include "vehicle/PlayerVehicleController.h"
 
 // Mesa's driver keeps allocations to the end of the process (see tests/app/window/AsanOptions.cpp).
@@ -236,6 +240,86 @@ TEST_F(LevelOneWindowTest, DrivenRunEndsWhereTheHeadlessRunEnds) {
     };
     Vector3 headless = replay(false), drawn = replay(true);
     EXPECT_EQ(drawn, headless);
+}
+
+}  // namespace
+
+namespace {
+
+// The bars over the vehicle, drawn in the world through the level's camera: health green and shield
+// blue, each shorter once damage lands (the shield first), the spent shield's bar gone.
+TEST_F(LevelOneWindowTest, HealthAndShieldBarsFloatOverTheVehicleAndShrink) {
+    engine::Runtime::Reset();
+    engine::Storage::Close();
+    engine::Random::InitState(20261226);
+    engine::SaveStore::Save(testing_support::KeyOf(StatType::Shield), 1);  // a shield to show
+    LoadLevel();
+    if (auto* b = engine::FindObjectOfType<StartButton>()) b->GetComponent<engine::Button>()->Click();
+    Render(30);
+    auto* bars = engine::FindObjectOfType<PlayerHealthBar>();
+    ASSERT_TRUE(bars);
+    EXPECT_GE(win->stats().worldCanvases, 1);
+    // The colour at a fraction of a bar's length, half way up (the label sits in the middle).
+    auto along = [&](int bar, float u) {
+        auto* rect = bars->transform()->GetChild(bar)->gameObject()->GetComponent<engine::RectTransform>();
+        Vector3 c[4];
+        rect->GetWorldCorners(c);
+        return AtWorld(c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * 0.5f);
+    };
+    auto green = [](Rgb c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 60; };
+    auto blue = [](Rgb c) { return c.b > 180 && c.b > c.r + 80; };
+    for (float u : {0.08f, 0.92f}) {
+        EXPECT_TRUE(green(along(0, u))) << "full health at " << u;
+        EXPECT_TRUE(blue(along(1, u))) << "full shield at " << u;
+    }
+    auto* hub = Managers::EventManager::Instance();
+    hub->ONOnPlayerTakeDamage(20);  // 30 shield to 10
+    Render(2);
+    EXPECT_TRUE(green(along(0, 0.92f)));
+    EXPECT_TRUE(blue(along(1, 0.08f)));
+    EXPECT_FALSE(blue(along(1, 0.8f))) << "a third of the shield left";
+    hub->ONOnPlayerTakeDamage(50);  // the shield's 10, then 40 of the 140 health
+    Render(2);
+    EXPECT_TRUE(green(along(0, 0.08f)));
+    EXPECT_FALSE(green(along(0, 0.92f))) << "100 of 140 health left";
+    EXPECT_FALSE(blue(along(1, 0.08f))) << "the spent shield's bar is gone";
+}
+
+// The fail screen's upgrade button: its shine lights the button as it sweeps over it, and leaves no
+// trace where it rests, past the button's right edge.
+TEST_F(LevelOneWindowTest, FailScreenShineShowsOnlyOverItsButton) {
+    if (auto* b = engine::FindObjectOfType<StartButton>()) b->GetComponent<engine::Button>()->Click();
+    Render(5);
+    Managers::EventManager::Instance()->ONOnOutOfGas();
+    engine::GameObject* upgrade = FindNamed("UpgradeButton");
+    for (int i = 0; i < 1200 && !upgrade; ++i) Render(1), upgrade = FindNamed("UpgradeButton");
+    ASSERT_TRUE(upgrade) << "the fail screen shows its upgrade button";
+    auto* shine = upgrade->GetComponentInChildren<ShineMovement>();
+    ASSERT_TRUE(shine);
+    auto* image = shine->GetComponent<engine::Image>();
+    auto* buttonRect = upgrade->GetComponent<engine::RectTransform>();
+    // The pixel under the shine's middle with the shine drawn, then with it hidden.
+    auto withAndWithout = [&] {
+        Vector2 c = shine->GetComponent<engine::RectTransform>()->screenCenter();
+        Rgb shown = At(c.x / 1920.0f, 1.0f - c.y / 1080.0f);
+        image->set_enabled(false);
+        win->Draw();
+        pixels = win->ReadPixels();
+        Rgb hidden = At(c.x / 1920.0f, 1.0f - c.y / 1080.0f);
+        image->set_enabled(true);
+        return std::abs(shown.r - hidden.r) + std::abs(shown.g - hidden.g) + std::abs(shown.b - hidden.b);
+    };
+    auto over = [&] {
+        return buttonRect->ContainsScreenPoint(shine->GetComponent<engine::RectTransform>()->screenCenter());
+    };
+    for (int i = 0; i < 600 && !(image->enabled() && over()); ++i) Render(1);
+    ASSERT_TRUE(image->enabled() && over()) << "the shine sweeps over the button";
+    EXPECT_GT(withAndWithout(), 60) << "lit over the button";
+    for (int i = 0; i < 120 && over(); ++i) Render(1);
+    Render(10);
+    ASSERT_TRUE(image->enabled());
+    ASSERT_FALSE(over()) << "resting past the button's edge";
+    EXPECT_EQ(withAndWithout(), 0) << "nothing of it shows there";
 }
 
 }  // namespace
