@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/window/Icons.h"
 #include "app/window/SceneWalk.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
@@ -302,7 +303,10 @@ void Checker::StandingOnNothing(const TopScreen& top, std::vector<std::string>& 
         if (!Within(e.object, top.root)) continue;
         auto* image = dynamic_cast<const engine::Image*>(e.graphic);
         // Texts and icons stand on a box of their own screen, not on the scene or on what is under it.
-        if (e.isText || (image && !image->sprite.empty())) {
+        const bool marker = top.marker && e.object == top.marker->gameObject();
+        // A round sprite is a box with its corners cut; only the window's icon shapes are icons.
+        const bool icon = image && window::IconShape(image->sprite) != nullptr && !marker;
+        if (e.isText || icon) {
             int bare = 0;
             Sample(e.box, 2.0f, [&](float x, float y) {
                 for (const Element& b : all_)

@@ -36,9 +36,10 @@ struct Element {
 
 /// The screen brought up on top, checked for what it hides and what it stands on.
 struct TopScreen {
-    engine::Transform* root = nullptr;   // null: no screen on top
-    engine::Transform* panel = nullptr;  // null: no panel to be opaque
-    float backingAlpha = 1.0f;           // the least alpha of a box that one of its texts sits on
+    engine::Transform* root = nullptr;    // null: no screen on top
+    engine::Transform* panel = nullptr;   // null: no panel to be opaque
+    float backingAlpha = 1.0f;            // the least alpha of a box that one of its texts sits on
+    engine::Transform* marker = nullptr;  // an icon that points at the scene and needs no box (or null)
 };
 
 /// The elements drawn now, in drawing order.

@@ -109,7 +109,8 @@ TEST_F(ScreenLayoutTest, TheObjectiveHintStandsByTheEndPointer) {
     Frames(static_cast<int>(2.7f * 60));
     Transform* pointer = ChildAt(tutorial, {3});
     ASSERT_TRUE(pointer->gameObject()->activeInHierarchy());
-    ExpectNoFaults({tutorial->parent(), nullptr, /*backingAlpha=*/0.3f});
+    // The pointer is an arrow over the scene, at the finish flag: only its caption needs a box.
+    ExpectNoFaults({tutorial->parent(), nullptr, /*backingAlpha=*/0.3f, /*marker=*/pointer});
 
     // Its caption is on the objective's box, and that box touches the pointer.
     const window::Font* font = layout_check::WindowFont();
