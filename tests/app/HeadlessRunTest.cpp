@@ -14,9 +14,12 @@
 #include "content/PlayerStats.h"
 #include "content/Scenes.h"
 #include "content/ZombieTemplates.h"
+#include "core/EventManager.h"
 #include "core/PelkUtils.h"
+#include "economy/FirebaseManager.h"
 #include "economy/LevelStats.h"
 #include "economy/PlayerStatManager.h"
+#include "economy/Rounding.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/spline/Spline.h"
@@ -24,6 +27,7 @@
 #include "platform/storage/Storage.h"
 #include "tests/support/GameTest.h"
 #include "vehicle/ArcadeVehicleController.h"
+#include "vehicle/Coin.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombiePool.h"
 
@@ -184,6 +188,37 @@ TEST_F(HeadlessRunTest, AReloadStartsTheNextRunAfresh) {
     EXPECT_EQ(second->kills, 0);
     EXPECT_LT(second->route, 0.01);
     EXPECT_EQ(LevelStats::DeadZombieCount(), 0);
+}
+
+TEST_F(HeadlessRunTest, CoinsThatLandAfterTheEndAreNotCountedAsTheReward) {
+    engine::Task<> start = SmallStart();
+    int levelFrames = 0, framesAfterEnd = -1;
+    engine::FrameDriver driver = engine::FrameDriver::Headless();
+    driver.settings().after = [&] {
+        const engine::Scene* active = engine::SceneManager::GetActiveScene();
+        if (!active || active->buildIndex() != kLevel) return true;
+        if (++levelFrames == 60) {
+            Managers::EventManager::Instance()->ONOnOutOfGas();
+            framesAfterEnd = 0;
+        } else if (framesAfterEnd >= 0 && ++framesAfterEnd == 10) {
+            // A coin still in the air when the run ended reaches the vehicle while the reward counts up.
+            engine::GameObject::Create("LateCoin")->AddComponent<Coin>()->GetCollected();
+        }
+        return true;
+    };
+    std::ostringstream out;
+    app::HeadlessRun run(out, kLevel, [&] { return driver.Step(); });
+    std::optional<app::RunSummary> summary = run.PlayRun(1000, true);
+    ASSERT_TRUE(summary.has_value());
+    ASSERT_EQ(summary->outcome, app::Outcome::OutOfGas) << out.str();
+    const int reward = economy::RoundToInt(FirebaseManager::GetZombieReward() *
+                                           static_cast<float>(LevelStats::DeadZombieCount())) +
+                       economy::RoundToInt(FirebaseManager::GetDistanceReward() *
+                                           static_cast<float>(LevelStats::DistanceTraveled()));
+    EXPECT_NE(out.str().find(fmt::format("reward {} coins paid, 1 coin collected after the end, {} coins",
+                                         reward, summary->coins)),
+              std::string::npos)
+        << out.str();
 }
 
 }  // namespace
