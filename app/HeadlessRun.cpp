@@ -172,7 +172,8 @@ bool HeadlessRun::FinishAtEndScreen(bool last, bool& stopped) {
                                late, late == 1 ? "" : "s", FlowPilot::Coins()));
     else
         flow_.Line(fmt::format("reward {} coins paid, {} coins", reward, FlowPilot::Coins()));
-    if (last) return true;
+    // The last screen stays until it is fully up, so that a window shows how the play ended.
+    if (last) return frames([&] { return flow_.EndScreenFullyUp(); });
     return frames([&] { return flow_.LeaveEndScreen(); });
 }
 

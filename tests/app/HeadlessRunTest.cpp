@@ -5,11 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/FlowPilot.h"
 #include "app/Options.h"
 #include "content/PlayerStats.h"
 #include "content/Scenes.h"
@@ -20,12 +22,15 @@
 #include "economy/LevelStats.h"
 #include "economy/PlayerStatManager.h"
 #include "economy/Rounding.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/spline/Spline.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/support/GameTest.h"
+#include "ui/FailScreenController.h"
+#include "ui/SuccessScreenController.h"
 #include "vehicle/ArcadeVehicleController.h"
 #include "vehicle/Coin.h"
 #include "zombies/ZombieController.h"
@@ -219,6 +224,49 @@ TEST_F(HeadlessRunTest, CoinsThatLandAfterTheEndAreNotCountedAsTheReward) {
                                          reward, summary->coins)),
               std::string::npos)
         << out.str();
+}
+
+TEST_F(HeadlessRunTest, TheLastRunsEndScreenIsFullyUpWhenThePlayEnds) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        bool success;
+    };
+    const Case cases[] = {
+        {"out of gas", [] { Managers::EventManager::Instance()->ONOnOutOfGas(); }, false},
+        {"at the destination", [] { Managers::EventManager::Instance()->OnONLevelEnd(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime::Reset();
+        engine::Storage::Close();
+        content::RegisterScenes();
+        engine::Task<> start = SmallStart();
+        int levelFrames = 0;
+        engine::FrameDriver driver = engine::FrameDriver::Headless();
+        driver.settings().after = [&] {
+            const engine::Scene* active = engine::SceneManager::GetActiveScene();
+            if (active && active->buildIndex() == kLevel && ++levelFrames == 60) c.end();
+            return true;
+        };
+        std::ostringstream out;
+        app::HeadlessRun run(out, kLevel, [&] { return driver.Step(); });
+        ASSERT_TRUE(run.PlayRun(1000, true).has_value());
+        if (c.success) {
+            auto* screen = engine::FindObjectOfType<UI::SuccessScreenController>();
+            ASSERT_NE(screen, nullptr);
+            engine::Transform* next = engine::ObjectAt(screen->transform(), {3})->transform();
+            EXPECT_TRUE(app::Pressable(next->GetComponent<engine::Button>()));
+            EXPECT_FLOAT_EQ(next->localScale().x, 1.0f) << "done popping in";
+        } else {
+            auto* screen = engine::FindObjectOfType<UI::FailScreenController>();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_TRUE(app::Pressable(engine::ComponentAt<engine::Button>(screen->transform(), {2, 4})))
+                << "upgrade";
+            EXPECT_TRUE(app::Pressable(engine::ComponentAt<engine::Button>(screen->transform(), {2, 5})))
+                << "try again";
+        }
+    }
 }
 
 }  // namespace
