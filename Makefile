@@ -45,7 +45,7 @@ asan: deps
 # remote-configuration client and what waits on it, the analytics files, the sound hand-over) under
 # ThreadSanitizer, in their own folder. The window tests stay out: Mesa's software driver is not
 # instrumented and its own threads are reported.
-TSAN_TESTS ?= platform/tasks;platform/core;platform/storage;platform/sdk;core;core/startup;services;economy;app/window/audio
+TSAN_TESTS ?= platform/tasks;platform/core;platform/storage;platform/sdk;core;startup;services;economy;app/window/audio
 tsan: deps
 	cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAMBLETON_TSAN=ON -DBRAMBLETON_BENCH=OFF \
 		-DBRAMBLETON_WERROR=$(WERROR) "-DBRAMBLETON_TEST_DIRS=$(TSAN_TESTS)" $(CMAKE_FLAGS)

@@ -1,7 +1,6 @@
 #include "app/Autopilot.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "platform/physics/Rigidbody.h"
@@ -42,7 +41,7 @@ void Autopilot::Attach() {
     runtime_ = &engine::Runtime::Current();
     // Last in the stage just ahead of the components' updates, where the input manager reads the stick.
     hook_ = runtime_->AddHook(
-        engine::Stage::MotionRunner, [this] { Drive(); }, INT_MAX);
+        engine::Stage::MotionRunner, [this] { Drive(); }, engine::HookOrder::kLast);
 }
 
 void Autopilot::Detach() {

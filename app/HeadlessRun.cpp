@@ -1,7 +1,6 @@
 #include "app/HeadlessRun.h"
 
 #include <chrono>
-#include <climits>
 #include <exception>
 #include <string>
 #include <utility>
@@ -103,7 +102,7 @@ std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames, bool last) {
             wallStart = WallNow();
             timeline.Begin(lastLevel_);
         },
-        INT_MIN);
+        engine::HookOrder::kFirst);
     if (reloadDue_) {
         Reload();
     } else if (runsPlayed_ == 0) {

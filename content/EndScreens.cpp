@@ -20,24 +20,37 @@ using engine::Vector3;
 namespace {
 
 // ---- Tuning of the end screens, in one place (pixels of a 1920 x 1080 canvas) ----
-constexpr Vector2 kPanelSize{900, 780};
-constexpr Vector2 kBannerSize{1000, 200};
-constexpr Vector2 kBannerPosition{0, 330};
+// Both panels stand between the HUD's top rows (the counters and the buttons under them end 200 below the
+// top edge) and the bottom of the screen, so no HUD text is cut at their edges.
+constexpr Vector2 kPanelSize{900, 700};
+constexpr Vector2 kPanelPosition{0, -90};  // from the screen's centre: 100 to 800 up from the bottom
+constexpr float kHeaderHeight = 150;       // the fail panel's header band, at its top
+constexpr Vector2 kBodySize{800, 120};
+constexpr Vector2 kBodyPosition{0, 140};   // under the header
+constexpr Vector2 kBannerSize{1000, 170};  // across the success panel's top, wider than it
+constexpr Vector2 kBannerPosition{0, kPanelPosition.y + kPanelSize.y / 2 - kBannerSize.y / 2};
+constexpr Vector2 kBannerCaptionSize{780, 170};  // right of the completion icon
+constexpr Vector2 kBannerCaptionPosition{60, 0};
+constexpr Vector2 kCompleteIconSize{120, 120};
+constexpr float kIconInset = 30;  // the header's and the banner's icons, from their left edge
+constexpr Vector2 kMessageSize{800, 80};
+constexpr Vector2 kMessagePosition{0, 40};
 constexpr Vector2 kButtonSize{380, 110};
-constexpr Vector2 kUpgradeButtonPosition{-210, -300};  // fail panel, bottom left
-constexpr Vector2 kTryAgainPosition{210, -300};        // fail panel, bottom right
-constexpr Vector2 kContinuePosition{0, -380};
+constexpr Vector2 kUpgradeButtonPosition{-210, -265};  // fail panel, bottom left
+constexpr Vector2 kTryAgainPosition{210, -265};        // fail panel, bottom right
+constexpr Vector2 kContinuePosition{0, -355};          // from the screen's centre, success panel's bottom
+constexpr Vector2 kPriceSize{90, 56};                  // on the upgrade button's top right corner
 constexpr Vector2 kRewardSize{640, 220};
-constexpr Vector2 kFailRewardPosition{0, -60};
-constexpr Vector2 kSuccessRewardPosition{0, -80};
-constexpr Vector2 kCoinCounterPosition{760, 470};  // top right, from the screen's centre
+constexpr Vector2 kFailRewardPosition{0, -50};
+constexpr Vector2 kSuccessRewardPosition{0, -130};
+constexpr Vector2 kBurstPosition{500, kBannerPosition.y};  // either end of the banner
 constexpr Vector2 kShineSize{60, 140};
 constexpr float kShineStart = -420.0f;  // local x where each sweep starts; it sweeps 800 to the right
 constexpr float kShineSeconds = 0.6f;   // one sweep
 constexpr float kBurstSeconds = 1.2f;
 constexpr int kTitleFont = 84, kBodyFont = 40, kButtonFont = 44, kRewardFont = 40;
 const Color kBackdrop{0, 0, 0, 0.6f};
-const Color kPanelColor{0.16f, 0.17f, 0.2f, 0.96f};
+const Color kPanelColor{0.16f, 0.17f, 0.2f, 1};  // opaque: the HUD under it never shows through
 const Color kFrameColor{0.85f, 0.2f, 0.15f, 1};
 const Color kBannerColor{0.2f, 0.7f, 0.3f, 1};
 const Color kUpgradeColor{0.95f, 0.65f, 0.1f, 1};
@@ -107,26 +120,27 @@ UI::FailScreenController* BuildFailScreen(Transform* canvas) {
     RectTransform* root = Screen("FailScreen", canvas);
     Transform* t = root->transform();
     ui::AddImage(ui::Stretch("Background", t), kBackdrop);
-    BuildFollowingCoinCounter(t, kCoinCounterPosition);
+    BuildFollowingCoinCounter(t);  // over the HUD's own
 
-    RectTransform* panel = ui::Centered("Panel", t, kPanelSize);
+    RectTransform* panel = ui::Centered("Panel", t, kPanelSize, kPanelPosition);
     ui::AddImage(panel, kPanelColor);
     panel->transform()->set_localScale(Vector3::zero());
     Transform* p = panel->transform();
-    RectTransform* bodyBox = ui::Centered("BodyBox", p, {800, 120}, {0, 190});
-    ui::Label("Body", bodyBox->transform(), {800, 120}, {}, "", kBodyFont);
+    RectTransform* bodyBox = ui::Centered("BodyBox", p, kBodySize, kBodyPosition);
+    ui::Label("Body", bodyBox->transform(), kBodySize, {}, "", kBodyFont);
     ui::AddImage(ui::Centered("TryAgainCavity", p, kButtonSize + Vector2{16, 16}, kTryAgainPosition),
                  kCavityColor);
-    ui::AddImage(ui::Rect("Frame", p, {0.5f, 1}, {0.5f, 1}, {kPanelSize.x, 150}), kFrameColor);
-    RectTransform* headerBox = ui::Rect("HeaderBox", p, {0.5f, 1}, {0.5f, 1}, {kPanelSize.x, 150});
-    ui::AddImage(ui::Rect("Icon", headerBox->transform(), {0, 0.5f}, {0, 0.5f}, {96, 96}, {30, 0}),
+    ui::AddImage(ui::Rect("Frame", p, {0.5f, 1}, {0.5f, 1}, {kPanelSize.x, kHeaderHeight}), kFrameColor);
+    RectTransform* headerBox = ui::Rect("HeaderBox", p, {0.5f, 1}, {0.5f, 1}, {kPanelSize.x, kHeaderHeight});
+    ui::AddImage(ui::Rect("Icon", headerBox->transform(), {0, 0.5f}, {0, 0.5f}, {96, 96}, {kIconInset, 0}),
                  kTextColor, "icon_fail");
-    ui::Label("Header", headerBox->transform(), {700, 150}, {}, "", kTitleFont);
+    ui::Label("Header", headerBox->transform(), {700, kHeaderHeight}, {}, "", kTitleFont);
 
     RectTransform* upgrade = ButtonAt("UpgradeButton", p, kUpgradeButtonPosition, kUpgradeColor, "UPGRADE");
-    RectTransform* price = ui::Rect("Price", upgrade->transform(), {1, 1}, {0.5f, 0.5f}, {90, 56});
+    // Inside the button's width, so that the try-again button beside it never covers it.
+    RectTransform* price = ui::Rect("Price", upgrade->transform(), {1, 1}, {1, 0.5f}, kPriceSize);
     ui::AddImage(price, kPanelColor);
-    ui::Label("PriceLabel", price->transform(), {90, 56}, {}, "0", kBodyFont);
+    ui::Label("PriceLabel", price->transform(), kPriceSize, {}, "0", kBodyFont);
     Shine(upgrade->transform());
     upgrade->gameObject()->SetActive(false);
 
@@ -139,27 +153,33 @@ UI::FailScreenController* BuildFailScreen(Transform* canvas) {
 UI::SuccessScreenController* BuildSuccessScreen(Transform* canvas) {
     RectTransform* root = Screen("SuccessScreen", canvas);
     Transform* t = root->transform();
-    ui::AddImage(ui::Stretch("Background", t), kBackdrop);
+    RectTransform* background = ui::Stretch("Background", t);
+    ui::AddImage(background, kBackdrop);
+    // The panel that the screen's texts stand on, under the backdrop's object so that it draws first.
+    ui::AddImage(ui::Centered("Panel", background->transform(), kPanelSize, kPanelPosition), kPanelColor);
 
     RectTransform* banner = ui::Centered("LevelComplete", t, kBannerSize, kBannerPosition);
     banner->transform()->set_localScale(Vector3::zero());
     ui::AddImage(ui::Stretch("Ribbon", banner->transform()), kBannerColor);
-    ui::Label("Caption", banner->transform(), kBannerSize, {}, "LEVEL COMPLETE", kTitleFont);
-    RectTransform* icon = ui::Rect("CompleteIcon", banner->transform(), {1, 0.5f}, {0.5f, 0.5f}, {140, 140});
+    ui::Label("Caption", banner->transform(), kBannerCaptionSize, kBannerCaptionPosition, "LEVEL COMPLETE",
+              kTitleFont);
+    RectTransform* icon = ui::Rect("CompleteIcon", banner->transform(), {0, 0.5f}, {0, 0.5f},
+                                   kCompleteIconSize, {kIconInset, 0});
     ui::AddImage(icon, kCoinColor, "icon_complete");
     icon->gameObject()->SetActive(false);
 
-    RectTransform* message = ui::Label("Message", t, {800, 80}, {0, 170}, "YOU MADE IT!", kBodyFont);
+    RectTransform* message =
+        ui::Label("Message", t, kMessageSize, kMessagePosition, "YOU MADE IT!", kBodyFont);
     message->gameObject()->SetActive(false);
 
     RectTransform* next = ButtonAt("ContinueButton", t, kContinuePosition, kBannerColor, "CONTINUE");
     next->transform()->set_localScale(Vector3::zero());
     Shine(next->transform());
 
-    Burst("BurstLeft", t, {-620, 250});
-    Burst("BurstRight", t, {620, 250});
+    Burst("BurstLeft", t, {-kBurstPosition.x, kBurstPosition.y});
+    Burst("BurstRight", t, kBurstPosition);
     Reward(t, kSuccessRewardPosition);
-    BuildFollowingCoinCounter(t, kCoinCounterPosition);
+    BuildFollowingCoinCounter(t);  // over the HUD's own
     return root->gameObject()->AddComponent<UI::SuccessScreenController>();
 }
 

@@ -22,8 +22,8 @@ struct EndScreens {
 UI::FailScreenController* BuildFailScreen(engine::Transform* canvas);
 
 /// The success screen over the whole of `canvas`, faded out until the level is won. Below its root:
-/// 0 background, 1 banner (1/2 its completion icon), 2 message, 3 continue button (3/1 its shine), 4 and
-/// 5 the bursts, 6 reward panel, 7 a coin counter.
+/// 0 background (0/0 the panel under the texts), 1 banner (1/2 its completion icon), 2 message,
+/// 3 continue button (3/1 its shine), 4 and 5 the bursts, 6 reward panel, 7 a coin counter.
 UI::SuccessScreenController* BuildSuccessScreen(engine::Transform* canvas);
 
 /// Both, as the last children of `canvas` so that they draw over the HUD.

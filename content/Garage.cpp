@@ -52,7 +52,7 @@ const Color kWallColor{0.22f, 0.23f, 0.27f, 1};
 // off screen; the slide brings it to (1, 1, 1), the slot's centre.
 constexpr Vector2 kButtonSlotSize{420, 150};
 constexpr float kButtonColumnX = -260;  // from the right edge
-constexpr float kButtonTopY = -150;     // from the top edge
+constexpr float kButtonTopY = -205;     // from the top edge, clear of the coin total above the column
 constexpr float kButtonGap = 160;
 constexpr Vector3 kButtonStart{700, 1, 1};  // to the right, out of view
 constexpr Vector2 kRowSlotSize{480, 90};
@@ -60,9 +60,16 @@ constexpr float kRowColumnX = 290;  // from the left edge
 constexpr float kRowTopY = -170;
 constexpr float kRowGap = 100;
 constexpr Vector3 kRowStart{-800, 1, 1};  // to the left, out of view
+// Inside a row (from its centre): the stat label on the left, its name wide enough for "Acceleration".
+constexpr Vector2 kStatLabelSize{400, 80};
+constexpr Vector2 kStatLabelPosition{-40, 0};
+constexpr Vector2 kStatIconPosition{-168, 0};  // from the label's centre
+constexpr Vector2 kStatNameSize{300, 40};
+constexpr Vector2 kStatNamePosition{20, 16};
+constexpr Vector2 kStatStoredSize{120, 30};
+constexpr Vector2 kStatStoredPosition{-40, -20};  // left of the level bar
 constexpr Vector2 kReturnSize{420, 120};
 constexpr Vector2 kReturnPosition{0, 110};  // from the bottom edge
-constexpr Vector2 kCoinPosition{760, 470};  // top right, from the screen's centre
 constexpr int kNameFont = 36, kPriceFont = 40, kRowFont = 34, kReturnFont = 48;
 constexpr int kUpgradeBarSegments = 5;  // one per level, as the stat manager's maximum
 constexpr int kStatBarSegments = 1;     // the stat bar is a fraction: (level + 1) / 6
@@ -139,11 +146,12 @@ void StatRowIn(Transform* slot, StatType stat) {
     ui::AddImage(ui::Stretch("Track", bar->transform()), kTrackColor);
     ui::Label("Value", r, {100, 44}, {190, 16}, "", kRowFont);
 
-    RectTransform* label = ui::Centered("StatLabel", r, {260, 80}, {-100, 0});
-    ui::AddImage(ui::Centered("Icon", label->transform(), {56, 56}, {-100, 0}), kTextColor,
+    RectTransform* label = ui::Centered("StatLabel", r, kStatLabelSize, kStatLabelPosition);
+    ui::AddImage(ui::Centered("Icon", label->transform(), {56, 56}, kStatIconPosition), kTextColor,
                  kStatIcons[static_cast<int>(stat)]);
-    ui::Label("Name", label->transform(), {180, 40}, {20, 16}, "", kRowFont);
-    ui::Label("Stored", label->transform(), {180, 30}, {20, -20}, "", kRowFont - 10, kDimText);
+    ui::Label("Name", label->transform(), kStatNameSize, kStatNamePosition, "", kRowFont);
+    ui::Label("Stored", label->transform(), kStatStoredSize, kStatStoredPosition, "", kRowFont - 10,
+              kDimText);
     label->gameObject()->AddComponent<UpgradeFrame>()->statType = stat;
 
     rect->gameObject()->AddComponent<StatData>()->_statType = stat;
@@ -189,7 +197,7 @@ void BuildGarage(engine::Scene&) {
                                        {kRowColumnX, kRowTopY - kRowGap * static_cast<float>(i)});
         StatRowIn(slot->transform(), static_cast<StatType>(i));
     }
-    BuildFollowingCoinCounter(c, kCoinPosition);  // counts down as coins are spent
+    BuildFollowingCoinCounter(c);  // counts down as coins are spent
     RectTransform* back = ui::Rect("ReturnButton", c, {0.5f, 0}, {0.5f, 0.5f}, kReturnSize, kReturnPosition);
     ui::AddImage(back, kReturnColor);
     back->gameObject()->AddComponent<engine::Button>();

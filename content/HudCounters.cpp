@@ -24,12 +24,13 @@ constexpr int kDayFont = 36;
 constexpr int kVersionFont = 20;
 constexpr float kCoinBurstSeconds = 1.0f;  // the coin particles of an increase
 const Color kCoinBackground{0, 0, 0, 0.45f};
+const Color kCoverBackground{0.1f, 0.1f, 0.12f, 1};  // a following counter hides whatever counter is under it
 const Color kCoinColor{1.0f, 0.82f, 0.2f, 1};
 const Color kDayColor{1, 1, 1, 1};
 const Color kVersionColor{1, 1, 1, 0.5f};
 
-CoinCounter* CoinCounterAt(engine::RectTransform* root) {
-    ui::AddImage(root, kCoinBackground);
+CoinCounter* CoinCounterAt(engine::RectTransform* root, Color background) {
+    ui::AddImage(root, background);
     engine::RectTransform* box = ui::Stretch("Box", root->transform());
     ui::AddText(ui::Stretch("Number", box->transform()), "0", kCoinFont)->color = kCoinColor;
     auto* particles =
@@ -46,15 +47,18 @@ CoinCounter* CoinCounterAt(engine::RectTransform* root) {
 
 HudCounters BuildHudCounters(engine::Transform* canvas) {
     HudCounters c;
-    c.coins = CoinCounterAt(ui::Rect("CoinCounter", canvas, {1, 1}, {1, 1}, kCoinSize, kCoinPosition));
+    c.coins = CoinCounterAt(ui::Rect("CoinCounter", canvas, {1, 1}, {1, 1}, kCoinSize, kCoinPosition),
+                            kCoinBackground);
     engine::RectTransform* day = ui::Rect("LevelNumber", canvas, {1, 1}, {1, 1}, kDaySize, kDayPosition);
     ui::AddText(ui::Stretch("Label", day->transform()), "DAY 1", kDayFont)->color = kDayColor;
     c.day = day->gameObject()->AddComponent<LevelNumber>();
+    c.version = BuildVersionLabel(canvas);
     return c;
 }
 
-CoinCounter* BuildFollowingCoinCounter(engine::Transform* parent, Vector2 position) {
-    CoinCounter* counter = CoinCounterAt(ui::Centered("CoinCounter", parent, kCoinSize, position));
+CoinCounter* BuildFollowingCoinCounter(engine::Transform* parent) {
+    CoinCounter* counter = CoinCounterAt(
+        ui::Rect("CoinCounter", parent, {1, 1}, {1, 1}, kCoinSize, kCoinPosition), kCoverBackground);
     counter->isOnEndScreen = true;
     return counter;
 }

@@ -6,11 +6,11 @@
 #include "content/UiBuild.h"
 #include "content/ZombieTemplates.h"
 #include "core/GameManager.h"
-#include "core/startup/LoadingManager.h"
 #include "economy/ResourceManager.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "services/AnalyticsInit.h"
+#include "startup/LoadingManager.h"
 #include "ui/VendrelAnimation.h"
 #include "zombies/ZombiePool.h"
 

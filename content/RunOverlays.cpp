@@ -55,20 +55,28 @@ constexpr Vector2 kKnobSize{56, 56};
 constexpr Vector2 kJoystickHintSize{320, 320};  // over the HUD's joystick, bottom centre
 constexpr Vector2 kJoystickHintPosition{0, 220};
 constexpr Vector2 kHintKnobSize{130, 130};
-constexpr float kHintKnobRadius = 100;     // the knob's circle, like a full push of the stick
-constexpr float kHintCycleSeconds = 2.0f;  // of knob movement per cycle
-constexpr Vector2 kHintPanelSize{900, 110};
-constexpr Vector2 kHintPanelPosition{0, 230};  // above the screen's centre
-constexpr Vector2 kEndPointerSize{70, 70};     // under the route counter's finish flag
+constexpr float kHintKnobRadius = 100;        // the knob's circle, like a full push of the stick
+constexpr float kHintCycleSeconds = 2.0f;     // of knob movement per cycle
+constexpr Vector2 kHintCaptionSize{760, 70};  // right above the joystick hint
+constexpr float kHintCaptionGap = 24;
+// The movement panel: a light wash over the hint and its caption, filled in before they show.
+constexpr Vector2 kMovementPanelSize{kHintCaptionSize.x + 40,
+                                     kJoystickHintSize.y + kHintCaptionGap + kHintCaptionSize.y + 40};
+constexpr Vector2 kMovementPanelPosition{0, kJoystickHintPosition.y - kJoystickHintSize.y / 2 - 20};
+constexpr Vector2 kEndPointerSize{70, 70};  // under the route counter's finish flag
 constexpr Vector2 kEndPointerPosition{350, -95};
+// The objective's caption box hangs right under the pointer, clear of the buttons' row below it.
+constexpr Vector2 kObjectiveSize{560, 60};
+constexpr Vector2 kObjectivePosition{kEndPointerPosition.x, kEndPointerPosition.y - kEndPointerSize.y / 2};
+constexpr int kHintFont = 40;
 constexpr Vector2 kFpsSize{260, 40};  // top left, under the gas gauge
 constexpr Vector2 kFpsPosition{40, -110};
 constexpr Vector2 kNoticeSize{1100, 520};
 constexpr int kSmallFont = 28;
 constexpr int kLabelFont = 36;
 constexpr int kTitleFont = 52;
-constexpr int kStartupCanvasOrder = 10;  // the notice draws over the scene's own canvases
-const Color kPanelColor{0.12f, 0.12f, 0.16f, 0.95f};
+constexpr int kStartupCanvasOrder = 10;            // the notice draws over the scene's own canvases
+const Color kPanelColor{0.12f, 0.12f, 0.16f, 1};   // opaque: nothing under a popup shows through
 const Color kNoticeColor{0.12f, 0.12f, 0.16f, 1};  // hides the loading screen beneath it
 const Color kBackdropColor{0, 0, 0, 0.55f};
 const Color kButtonColor{0.95f, 0.95f, 0.95f, 0.9f};  // mute and pause show red while active
@@ -78,6 +86,7 @@ const Color kHeartColor{0.9f, 0.15f, 0.25f, 1};
 const Color kToggleOn{0.2f, 0.7f, 0.3f, 1};
 const Color kToggleOff{0.45f, 0.45f, 0.45f, 1};
 const Color kHintColor{0, 0, 0, 0.5f};
+const Color kHintWashColor{1, 1, 1, 0.12f};  // drawn over the hint: light enough to leave it readable
 const Color kHintKnobColor{1, 1, 1, 0.85f};
 const Color kPointerColor{0.95f, 0.85f, 0.2f, 1};
 const Color kCoinColor{1.0f, 0.8f, 0.1f, 1};
@@ -196,13 +205,13 @@ RestartOverlays BuildRestart(Transform* hud) {
     RectTransform* morePanel = nullptr;
     RectTransform* more = PopupRoot("OutOfHeartsPopup", hud, morePanel);
     RectTransform* info = Stretch("Info", morePanel->transform());
-    TextAt("Title", info->transform(), {0, 150}, {700, 70}, "OUT OF HEARTS", kTitleFont);
-    TextAt("Timer", info->transform(), {0, 10}, {300, 60}, "30:00", kTitleFont);
+    TextAt("Title", info->transform(), {0, 165}, {700, 70}, "OUT OF HEARTS", kTitleFont);
+    TextAt("Timer", info->transform(), {0, 0}, {300, 60}, "30:00", kTitleFont);
     RectTransform* countBox =
         Rect("CountBox", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 80});
     AddImage(countBox, kHeartColor);
     AddText(Stretch("Count", countBox->transform()), "0", kLabelFont);
-    TextAt("Message", morePanel->transform(), {0, -60}, {700, 50}, "until the next heart", kSmallFont);
+    TextAt("Message", morePanel->transform(), {0, -70}, {700, 50}, "until the next heart", kSmallFont);
     Rect("Spare", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
     RectTransform* refill =
         Rect("Refill", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160});
@@ -258,9 +267,10 @@ MutePause BuildMuteAndPause(Transform* hud) {
 }
 
 MoveTutorial* BuildMoveTutorial(Transform* hud) {
-    // Root (hidden at the end) > panel: 0 joystick hint (0/0 pad, 0/0/0 knob), 1 movement mask,
-    // 2 objective mask, 3 end pointer. The hint's caption rides on the hint and the objective's on the
-    // end pointer, so each shows only while its part of the tutorial does.
+    // Root (hidden at the end) > panel: 0 joystick hint (0/0 pad, 0/0/0 knob, 0/1 caption box), 1 movement
+    // mask, 2 objective mask, 3 end pointer (3/0 caption). Each caption rides on what shows it, so it
+    // shows only while its part of the tutorial does: the hint's on the hint, drawn before the movement
+    // mask (which washes over both), the objective's on the pointer, drawn over the objective mask.
     RectTransform* root = Stretch("Tutorial", hud);
     RectTransform* panel = Stretch("TutorialPanel", root->transform());
     RectTransform* hint = Rect("JoystickHint", panel->transform(), {0.5f, 0}, {0.5f, 0.5f}, kJoystickHintSize,
@@ -269,12 +279,18 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
     RectTransform* pad = Stretch("Pad", hint->transform());
     AddImage(pad, kHintColor);
     AddImage(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), kHintKnobColor);
-    AddText(Rect("Caption", hint->transform(), {0.5f, 1}, {0.5f, 0}, {900, 60}, {0, 20}),
-            "STEER WITH THE JOYSTICK", kTitleFont);
-    for (const char* name : {"MovementMask", "ObjectiveMask"}) {
-        engine::Image* mask = AddImage(
-            Rect(name, panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintPanelSize, kHintPanelPosition),
-            kHintColor);
+    RectTransform* hintCaption =
+        Rect("CaptionBox", hint->transform(), {0.5f, 1}, {0.5f, 0}, kHintCaptionSize, {0, kHintCaptionGap});
+    AddImage(hintCaption, kHintColor);
+    AddText(Stretch("Caption", hintCaption->transform()), "STEER WITH THE JOYSTICK", kHintFont);
+
+    engine::Image* movement = AddImage(Rect("MovementMask", panel->transform(), {0.5f, 0}, {0.5f, 0},
+                                            kMovementPanelSize, kMovementPanelPosition),
+                                       kHintWashColor);
+    engine::Image* objective = AddImage(
+        Rect("ObjectiveMask", panel->transform(), {0.5f, 1}, {0.5f, 1}, kObjectiveSize, kObjectivePosition),
+        kHintColor);
+    for (engine::Image* mask : {movement, objective}) {
         mask->type = engine::ImageType::Filled;
         mask->fillMethod = engine::FillMethod::Horizontal;
         mask->set_fillAmount(0.0f);
@@ -282,8 +298,8 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
     RectTransform* pointer =
         Rect("EndPointer", panel->transform(), {0.5f, 1}, {0.5f, 0.5f}, kEndPointerSize, kEndPointerPosition);
     AddImage(pointer, kPointerColor);
-    AddText(Rect("Caption", pointer->transform(), {0.5f, 0}, {0.5f, 1}, {900, 60}, {-350, -275}),
-            "DRIVE TO THE FINISH", kTitleFont);
+    AddText(Rect("Caption", pointer->transform(), {0.5f, 0}, {0.5f, 1}, kObjectiveSize),
+            "DRIVE TO THE FINISH", kHintFont);
     pointer->gameObject()->SetActive(false);
     NoPointer(root->transform());
     auto* tutorial = panel->gameObject()->AddComponent<MoveTutorial>();

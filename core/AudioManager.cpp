@@ -20,9 +20,9 @@ void WarnOnce(const std::string& line) {
     if (said.insert(line).second) engine::Log::Warning(line);
 }
 
-void Transition(const std::shared_ptr<AudioMixerSnapshot>& snapshot, float seconds, const char* what) {
+void Transition(const std::shared_ptr<AudioMixerSnapshot>& snapshot, float seconds, const char* op) {
     if (!snapshot) {
-        WarnOnce(std::string("AudioManager: no ") + what + " snapshot set");
+        WarnOnce(std::string("AudioManager: no snapshot set for ") + op);
         return;
     }
     snapshot->TransitionTo(seconds);
@@ -59,20 +59,29 @@ void OneShot(const engine::Ref<AudioSource>& source, const std::shared_ptr<Audio
 
 }  // namespace
 
+const std::shared_ptr<AudioMixerSnapshot>& AudioManager::WithMutes(
+    const std::shared_ptr<AudioMixerSnapshot>& mix) const {
+    if (_isSoundMuted) return mutedSnapshot;  // silences everything, music included
+    if (_isMusicMuted) return musicMutedSnapshot;
+    return mix;
+}
+
 void AudioManager::MuteSound(bool isMuted) {
-    Transition(isMuted ? mutedSnapshot : normalSnapshot, 0.2f, isMuted ? "muted" : "normal");
+    _isSoundMuted = isMuted;
+    Transition(WithMutes(normalSnapshot), 0.2f, "MuteSound");
 }
 
 void AudioManager::MuteMusic(bool isMuted) {
-    Transition(isMuted ? musicMutedSnapshot : normalSnapshot, 0.2f, isMuted ? "music muted" : "normal");
+    _isMusicMuted = isMuted;
+    Transition(WithMutes(normalSnapshot), 0.2f, "MuteMusic");
 }
 
 void AudioManager::SwitchToUpgradeSnapshot() {
-    Transition(upgradeSnapshot, 1.0f, "upgrade");
+    Transition(WithMutes(upgradeSnapshot), 1.0f, "SwitchToUpgradeSnapshot");
 }
 
 void AudioManager::SwitchToNormalSnapshot() {
-    Transition(normalSnapshot, 0.5f, "normal");
+    Transition(WithMutes(normalSnapshot), 0.5f, "SwitchToNormalSnapshot");
 }
 
 void AudioManager::PlayMusic(bool isPlaying) {

@@ -38,8 +38,11 @@ public:
     /// The next hit clip; carries on across scenes for the life of the manager.
     std::int32_t zombieHitSfxIndex = 0;
 
+    /// The settings' mutes. Each is remembered, and every move of the mix honours both: sound off is
+    /// `mutedSnapshot` whatever music says, music off alone is `musicMutedSnapshot`.
     void MuteSound(bool isMuted);
     void MuteMusic(bool isMuted);
+    /// The garage or level mix, unless a mute setting calls for its own snapshot.
     void SwitchToUpgradeSnapshot();
     void SwitchToNormalSnapshot();
     void PlayMusic(bool isPlaying);
@@ -52,6 +55,19 @@ public:
     void PlayNotEnoughCoinSfx();
     void PlayUpgradeSfx();
     void PlayZombieHitSfx();
+
+    bool isSoundMuted() const { return _isSoundMuted; }
+    bool isMusicMuted() const { return _isMusicMuted; }
+
+private:
+    /// `mix`, or the snapshot the mute settings call for.
+    const std::shared_ptr<engine::AudioMixerSnapshot>& WithMutes(
+        const std::shared_ptr<engine::AudioMixerSnapshot>& mix) const;
+
+    // The two settings, so that neither toggle's move of the mix undoes the other's, in whatever order
+    // a scene start applies them.
+    bool _isSoundMuted = false;
+    bool _isMusicMuted = false;
 };
 
 }  // namespace Managers

@@ -1,10 +1,12 @@
 #include "ui/CoinCounter.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/EventManager.h"
 #include "economy/ResourceManager.h"
 #include "economy/Rounding.h"
+#include "economy/Saturating.h"
 #include "platform/core/ChildPath.h"
 #include "platform/core/Time.h"
 
@@ -14,6 +16,7 @@ void CoinCounter::Start() {
     _coinText = ComponentAt<engine::Text>(transform(), {0, 0});
     _coinParticle = ComponentAt<engine::UIParticle>(transform(), {0, 1});
     _currentCoin = ResourceManager::Instance()->GetCurrentCoin();
+    _targetCoin = _currentCoin;
     Show(_currentCoin);
     _adCoinButton = ComponentAt<engine::Button>(transform(), {1});
     if (engine::Button* b = _adCoinButton.get())
@@ -25,8 +28,12 @@ void CoinCounter::Start() {
 
 void CoinCounter::OnSetCurrentCoin(int amount, bool isIncrement) {
     if (!isOnEndScreen) return;
-    // A count still running is not stopped: both run to their ends and the later target stays.
-    _targetCoin = isIncrement ? _currentCoin + amount : _currentCoin - amount;
+    // Counts on from the target under way, not from the last settled value, so that changes that
+    // overlap (a coin landing during the reward's pause, two quick purchases) add up. A count still
+    // running is not stopped: both run to their ends and settle on the latest target. The arithmetic is
+    // the wallet's: saturating, and a purchase never goes below 0, so the label ends on its total.
+    _targetCoin = isIncrement ? economy::SaturatingAdd(_targetCoin, amount)
+                              : std::max(0, economy::SaturatingSub(_targetCoin, std::max(0, amount)));
     SetGoldText(isIncrement).Forget();
 }
 

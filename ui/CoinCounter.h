@@ -31,7 +31,7 @@ private:
 
     engine::Ref<engine::Text> _coinText;
     int _currentCoin = 0;  // the value last settled
-    int _targetCoin = 0;   // the value being counted to
+    int _targetCoin = 0;   // the value being counted to: the wallet's total after the latest change
     engine::Ref<engine::UIParticle> _coinParticle;
     engine::Ref<engine::Button> _adCoinButton;
 };

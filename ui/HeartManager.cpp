@@ -1,6 +1,8 @@
 #include "ui/HeartManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/EventManager.h"
@@ -43,8 +45,14 @@ void HeartManager::SetValues() {
 
 void HeartManager::EvaluateTimer() {
     const DateTime fresh = DateTime::Now().AddSeconds(kRefillSeconds);
-    if (!SaveStore::KeyExists(kHeartTimerKey)) SaveStore::Save(kHeartTimerKey, fresh);
-    _unlockTime = SaveStore::Load(kHeartTimerKey, fresh);
+    // A stored value that does not read as a moment (another type under the key) is replaced like a
+    // missing one; kept, it would start a new wait in memory at every scene start and never end it.
+    constexpr DateTime kUnreadable{std::numeric_limits<std::int64_t>::min()};
+    _unlockTime = SaveStore::Load(kHeartTimerKey, kUnreadable);
+    if (_unlockTime == kUnreadable) {
+        SaveStore::Save(kHeartTimerKey, fresh);
+        _unlockTime = fresh;
+    }
     ShowRemaining();
     _canCountDown = true;
 }

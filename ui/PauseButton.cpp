@@ -10,6 +10,10 @@ void PauseButton::Start() {
     _button = GetComponent<engine::Button>();
     _image = GetComponent<engine::Image>();
     if (engine::Image* image = _image.get()) _offColor = image->color;
+    // The time scale outlives scenes: a level loaded while paused (a restart from a paused game) starts
+    // paused, and the button shows it, so that one press runs time again.
+    _isPaused = engine::Time::timeScale() == 0.0f;
+    if (engine::Image* image = _image.get(); image && _isPaused) image->color = _onColor;
     if (engine::Button* b = _button.get()) b->onClick.AddListener<&PauseButton::PauseGame>(this);
     Managers::EventManager::Instance()->ONLevelEnd.Subscribe<&PauseButton::ONLevelEnd>(this);
 }

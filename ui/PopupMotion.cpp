@@ -1,6 +1,7 @@
 #include "ui/PopupMotion.h"
 
 #include "core/Easings.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace UI {
@@ -8,11 +9,25 @@ namespace UI {
 using engine::NextFrame;
 using engine::Time;
 using engine::Vector3;
-using engine::WaitForSeconds;
+
+namespace {
+
+double UnscaledNow() {
+    return engine::Runtime::Current().clock.unscaledTime;
+}
+
+/// Resumes a routine in the first later frame at least `seconds` of unscaled time after this one, as a
+/// scaled wait does on game time.
+engine::WaitUntil WaitForSecondsRealtime(float seconds) {
+    const double due = UnscaledNow() + static_cast<double>(seconds);
+    return {[due] { return UnscaledNow() >= due - 1e-9; }};
+}
+
+}  // namespace
 
 engine::Routine PopupFade(engine::CanvasGroup* group, bool isOpening, float seconds,
                           std::function<void()> done) {
-    for (float t = 0.0f; t <= seconds; t += Time::deltaTime()) {
+    for (float t = 0.0f; t <= seconds; t += Time::unscaledDeltaTime()) {
         const float a = Easings::QuadEaseOut(t, 0.0f, 1.0f, seconds);
         group->set_alpha(isOpening ? a : 1.0f - a);
         co_await NextFrame{};
@@ -25,8 +40,8 @@ engine::Routine PopupFade(engine::CanvasGroup* group, bool isOpening, float seco
 
 engine::Routine PopupScale(engine::Transform* panel, bool scaleUp, float delay, float seconds,
                            std::function<void()> done, std::function<void()> eachStep) {
-    co_await WaitForSeconds{delay};
-    for (float t = 0.0f; t <= seconds; t += Time::deltaTime()) {
+    co_await WaitForSecondsRealtime(delay);
+    for (float t = 0.0f; t <= seconds; t += Time::unscaledDeltaTime()) {
         const float p = t / seconds;
         const float s =
             scaleUp ? kPopupRestScale * Easings::easeOutBack(0.0f, 1.0f, p, kPopupOvershoot)
@@ -41,7 +56,7 @@ engine::Routine PopupScale(engine::Transform* panel, bool scaleUp, float delay, 
 }
 
 engine::Routine AfterSeconds(float seconds, std::function<void()> fn) {
-    co_await WaitForSeconds{seconds};
+    co_await WaitForSecondsRealtime(seconds);
     fn();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The hand-timed motion the game's popups share: a backdrop fade and a panel that scales in with an
 // overshoot and rests at 0.9, or swells and shrinks away. Each is a frame-loop routine of the popup's
-// component (start it with StartCoroutine), so deactivating the popup stops it; all times are seconds
-// of scaled game time, so a time scale of 0 freezes them.
+// component (start it with StartCoroutine), so deactivating the popup stops it. All times are seconds
+// of unscaled time: a paused game (time scale 0) can still open a popup, use it and close it.
 
 #include <functional>
 
@@ -26,7 +26,7 @@ engine::Routine PopupFade(engine::CanvasGroup* group, bool isOpening, float seco
 engine::Routine PopupScale(engine::Transform* panel, bool scaleUp, float delay, float seconds,
                            std::function<void()> done = {}, std::function<void()> eachStep = {});
 
-/// Runs `fn` after `seconds` (a routine, so it ends with its object's deactivation).
+/// Runs `fn` after `seconds` of unscaled time (a routine, so it ends with its object's deactivation).
 engine::Routine AfterSeconds(float seconds, std::function<void()> fn);
 
 }  // namespace UI

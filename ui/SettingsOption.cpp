@@ -82,7 +82,7 @@ engine::Routine SettingsOption::HandleMovementRoutine(bool isOff) {
         const float e = -(p * (p - 2.0f));
         const float d = e < 0.0f ? 0.0f : 2.0f * kKnobX * std::min(e, 1.0f);
         PutKnob(isOff ? kKnobX - d : d - kKnobX);
-        elapsed += engine::Time::deltaTime();
+        elapsed += engine::Time::unscaledDeltaTime();  // slides while paused too: it sits in a popup
         co_await engine::NextFrame{};
     }
     PutKnob(isOff ? -kKnobX : kKnobX);

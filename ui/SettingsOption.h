@@ -21,8 +21,8 @@ public:
     static constexpr const char* kSoundKey = "SoundSetting";  // 0 on, 1 off; anything else reads as on
     static constexpr const char* kMusicKey = "MusicSetting";
     static constexpr const char* kVibrationKey = "VibrationSetting";
-    static constexpr float kKnobX = 60.0f;  // +x on, -x off, in the knob's local units
-    static constexpr float kSlideSeconds = 0.35f;
+    static constexpr float kKnobX = 60.0f;         // +x on, -x off, in the knob's local units
+    static constexpr float kSlideSeconds = 0.35f;  // unscaled: the knob slides while paused too
 
     bool isOff() const { return _isOff; }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/motion/Motion.h"
 #include "ui/Layout.h"
+#include "ui/PopupMotion.h"
 
 namespace UI::Settings {
 
@@ -42,6 +43,7 @@ void SettingsPanel::AlphaRoutine(bool isOpening) {
     if (!group) return;
     Motion::Create(isOpening ? 0.0f : 1.0f, isOpening ? 1.0f : 0.0f, kFadeSeconds)
         .WithEase(Ease::OutQuad)
+        .WithUnscaledTime()
         .Bind(group, [group](float a) { group->set_alpha(a); });
     if (isOpening) PanelScaleRoutine(true);
     group->blocksRaycasts = isOpening;
@@ -55,10 +57,11 @@ void SettingsPanel::PanelScaleRoutine(bool scaleUp) {
                        kScaleSeconds)
             .WithEase(Ease::OutBack)
             .WithDelay(scaleUp ? kScaleDelaySeconds : 0.0f)
+            .WithUnscaledTime()
             .BindToLocalScale(panel->transform());
     }
     if (scaleUp) {
-        Invoke("ShowCloseButton", kCloseButtonDelaySeconds, [this] { ShowCloseButton(); });
+        StartCoroutine(AfterSeconds(kCloseButtonDelaySeconds, [this] { ShowCloseButton(); }));
         return;
     }
     AlphaRoutine(false);
@@ -85,7 +88,7 @@ engine::Routine SettingsPanel::ButtonScaleRoutine(engine::RectTransform* rect) {
         const float e = Easings::QuadEaseOut(elapsed, 0.0f, 1.0f, kCloseButtonPopSeconds);
         const float s = kClosePressedScale + (1.0f - kClosePressedScale) * std::clamp(e, 0.0f, 1.0f);
         rect->transform()->set_localScale(Vector3{s, s, s});
-        elapsed += engine::Time::deltaTime();
+        elapsed += engine::Time::unscaledDeltaTime();
         co_await engine::NextFrame{};
     }
     rect->transform()->set_localScale(Vector3::one());

@@ -1,6 +1,7 @@
 #pragma once
 // The settings popup: fades and scales in when the settings button is pressed, shows its close button
-// 1.5 s later, and fades and scales away on close. It holds the three toggles.
+// 1.5 s later, and fades and scales away on close. It holds the three toggles. Everything it moves runs
+// on unscaled time, so a paused game can open it, use it and close it again.
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"

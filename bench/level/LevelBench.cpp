@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -54,7 +53,8 @@ double Ms(Clock::duration d) {
 struct StageTimer {
     Clock::time_point began;
     double ms = 0.0;
-    void Hook(engine::Runtime& rt, engine::Stage stage, int from = INT_MIN, int to = INT_MAX) {
+    void Hook(engine::Runtime& rt, engine::Stage stage, int from = engine::HookOrder::kFirst,
+              int to = engine::HookOrder::kLast) {
         rt.AddHook(
             stage, [this] { began = Clock::now(); }, from);
         rt.AddHook(
@@ -125,8 +125,8 @@ void MeasureFrames(benchmark::State& state, Between between) {
     engine::FrameDriver driver = engine::FrameDriver::Headless(dt);
     StageTimer physics, navigation, animation;
     physics.Hook(rt, engine::Stage::PhysicsStep);
-    navigation.Hook(rt, engine::Stage::PostUpdate, INT_MIN, kAfterNavigation);
-    animation.Hook(rt, engine::Stage::PostUpdate, kAfterNavigation, INT_MAX);
+    navigation.Hook(rt, engine::Stage::PostUpdate, engine::HookOrder::kFirst, kAfterNavigation);
+    animation.Hook(rt, engine::Stage::PostUpdate, kAfterNavigation, engine::HookOrder::kLast);
     std::vector<double> frame, physicsMs, navigationMs, animationMs;
     frame.reserve(kFrames);
     physicsMs.reserve(kFrames);

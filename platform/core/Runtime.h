@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <queue>
 #include <typeindex>
@@ -31,11 +32,20 @@ enum class Stage {
     Count
 };
 
-/// Orders of the engine's own hooks within their stage, stated once; lower runs first, and hooks of one
-/// order run in the order they were added (the default, 0, comes after these).
+/// Every order a hook takes within its stage, stated once: lower runs first, and hooks of one order run in
+/// the order they were added. A hook names its place from here, never a bare number.
 namespace HookOrder {
+/// Ahead of the stage's other hooks.
+inline constexpr int kFirst = std::numeric_limits<int>::min();
 inline constexpr int kNavigation = -200;  // PostUpdate: the crowd moves the agents...
 inline constexpr int kAnimation = -100;   // ...then the animators pose them where they now stand
+/// The engine's hook of each other stage: the physics simulation, the main-thread queue, the task runner,
+/// the motions, the audio tick and the notification check, the drawing (AddHook's default).
+inline constexpr int kEngine = 0;
+/// Right behind the engine's hook, reading what it just did (a body placed after the simulation).
+inline constexpr int kAfterEngine = 1;
+/// Behind the stage's other hooks.
+inline constexpr int kLast = std::numeric_limits<int>::max();
 }  // namespace HookOrder
 
 /// A per-run module created on first use and destroyed with the runtime (after every object).
@@ -66,7 +76,7 @@ public:
     void Frame(float realDelta);
 
     using HookId = std::uint64_t;
-    HookId AddHook(Stage stage, std::function<void()> fn, int order = 0);
+    HookId AddHook(Stage stage, std::function<void()> fn, int order = HookOrder::kEngine);
     void RemoveHook(HookId id);
 
     template <class S>

@@ -30,7 +30,7 @@ public:
     void Cancel(const MotionHandle& h);
     void Complete(const MotionHandle& h);
     void StopAll();
-    void Update(double delta);
+    void Update(double delta, double unscaledDelta);
     void Link(MotionAwaiter* a);
     void Unlink(MotionAwaiter* a);
     int ActiveCount() const;
@@ -44,7 +44,7 @@ private:
         std::uint64_t serial = 0;
         State state = State::Free;
         std::uint64_t bornPass = 0;
-        double clock = 0;  // seconds of game time since scheduling
+        double clock = 0;  // seconds of game (or unscaled) time since scheduling
         detail::MotionSettings s;
         detail::MotionBinding b;
         MotionAwaiter* head = nullptr;
@@ -80,7 +80,8 @@ MotionRunner* MotionRunner::active_ = nullptr;
 
 MotionRunner::MotionRunner() : rt_(&Runtime::Current()) {
     for (std::uint32_t c = 0; c < kInitialChunks; ++c) AddChunk();
-    hook_ = rt_->AddHook(Stage::MotionRunner, [this] { Update(rt_->clock.deltaTime); });
+    hook_ = rt_->AddHook(Stage::MotionRunner,
+                         [this] { Update(rt_->clock.deltaTime, rt_->clock.unscaledDeltaTime); });
     active_ = this;
 }
 
@@ -141,7 +142,7 @@ int MotionRunner::ActiveCount() const {
     return n;
 }
 
-void MotionRunner::Update(double delta) {
+void MotionRunner::Update(double delta, double unscaledDelta) {
     ++pass_;
     ++busy_;
     const std::uint64_t epoch = stopEpoch_;
@@ -152,7 +153,7 @@ void MotionRunner::Update(double delta) {
             continue;
         }
         if (sl.state != State::Running || sl.bornPass == pass_) continue;
-        sl.clock += delta;
+        sl.clock += sl.s.unscaled ? unscaledDelta : delta;
         Step(i);
         if (stopEpoch_ != epoch) break;  // everything was discarded; new motions start next pass
     }

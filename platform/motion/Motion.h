@@ -6,11 +6,11 @@
 //                        .WithEase(Ease::OutBack).WithDelay(0.5f).BindToLocalScale(panel);
 //   co_await h;  // resumes when the motion completes, or silently when it is cancelled by its handle
 //
-// Timing (all in seconds of scaled game time):
+// Timing (all in seconds of scaled game time, or of unscaled time with WithUnscaledTime):
 // - Every motion updates once per frame at Stage::MotionRunner, before any component's Update. Its clock
 //   adds that frame's delta, so a motion bound after the runner ran this frame first writes in the next
 //   frame, already one frame's delta in; one bound before the runner (a physics step, a task continuation)
-//   advances by this frame's whole delta. Time scale 0 freezes every motion.
+//   advances by this frame's whole delta. Time scale 0 freezes every motion but the unscaled ones.
 // - Nothing is written at bind time or during the start delay, which applies once, before the first pass.
 // - A finite motion completes in the update where its clock reaches delay + duration x loops: it writes the
 //   final value (the end value; a Yoyo with an even loop count ends on the start value), runs its completion
@@ -111,6 +111,7 @@ struct MotionSettings {
     int loops = 1;       // -1: for ever
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::Linear;
+    bool unscaled = false;  // the clock adds unscaled frame time
     std::function<void()> onComplete, onCancel;
 };
 
@@ -156,6 +157,12 @@ public:
     MotionBuilder& WithLoops(int count, LoopType type = LoopType::Restart) {
         s_.loops = count;
         s_.loopType = type;
+        return *this;
+    }
+    /// Runs on unscaled time (the frame's real interval, capped as game time is), so a time scale of 0
+    /// does not hold it: for what must move while the game is paused.
+    MotionBuilder& WithUnscaledTime() {
+        s_.unscaled = true;
         return *this;
     }
     MotionBuilder& WithOnComplete(std::function<void()> fn) {

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "core/AudioManager.h"
-#include "core/startup/LoadingManager.h"
 #include "economy/FirebaseManager.h"
 #include "economy/PlayerStatManager.h"
 #include "economy/ResourceManager.h"
@@ -15,6 +14,7 @@
 #include "platform/sdk/GameAnalytics.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/storage/Storage.h"
+#include "startup/LoadingManager.h"
 #include "tests/support/EngineTest.h"
 #include "zombies/ZombiePool.h"
 

@@ -109,25 +109,39 @@ TEST_F(AudioManagerTest, WinMusicPlaysOnTheMusicSourceItselfAfterStoppingItsLoop
     EXPECT_FALSE(musicSrc->isPlaying()) << "played once";
 }
 
-TEST_F(AudioManagerTest, LiftingEitherMuteGoesBackToNormal) {
+TEST_F(AudioManagerTest, TheMixHonoursBothMutesWhicheverCameLast) {
     struct Step {
-        bool music;  // MuteMusic, else MuteSound
+        const char* what;
+        void (AudioManager::*op)(bool);  // nullptr: the scene's move, `isMuted` true for the garage's
         bool isMuted;
         const char* expected;
     } steps[] = {
-        {true, true, "MusicMuted"}, {false, true, "Muted"},  {false, false, "Normal"},
-        {false, true, "Muted"},     {true, false, "Normal"},  // lifts the sound mute too: no memory
+        {"music off", &AudioManager::MuteMusic, true, "MusicMuted"},
+        {"sound off too", &AudioManager::MuteSound, true, "Muted"},
+        {"a level starts", nullptr, false, "Muted"},
+        {"the garage starts", nullptr, true, "Muted"},
+        {"sound on, music still off", &AudioManager::MuteSound, false, "MusicMuted"},
+        {"a level starts", nullptr, false, "MusicMuted"},
+        {"sound off again", &AudioManager::MuteSound, true, "Muted"},
+        {"music on, sound still off", &AudioManager::MuteMusic, false, "Muted"},
+        {"sound on", &AudioManager::MuteSound, false, "Normal"},
+        {"the garage starts", nullptr, true, "Upgrade"},
+        {"music off in the garage", &AudioManager::MuteMusic, true, "MusicMuted"},
+        {"music on", &AudioManager::MuteMusic, false, "Normal"},
     };
     for (const Step& s : steps) {
-        if (s.music)
-            audio->MuteMusic(s.isMuted);
+        SCOPED_TRACE(s.what);
+        if (s.op)
+            (audio->*s.op)(s.isMuted);
+        else if (s.isMuted)
+            audio->SwitchToUpgradeSnapshot();
         else
-            audio->MuteSound(s.isMuted);
+            audio->SwitchToNormalSnapshot();
         EXPECT_EQ(current()->name(), s.expected);
-        Frames(12);  // 0.2 s
-        EXPECT_FALSE(mixer->isTransitioning()) << s.expected;
+        Frames(61);  // past the slowest move
+        EXPECT_FALSE(mixer->isTransitioning());
     }
-    EXPECT_FLOAT_EQ(audio->sfxSource->effectiveVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio->musicSource->effectiveVolume(), 1.0f);
 }
 
 TEST_F(AudioManagerTest, MuteSoundSilencesWithinTwoTenthsOfASecond) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,44 @@ TEST_F(CoinCounterTest, ADecreaseCountsDownAtOnceWithoutCoinsOrPause) {
     EXPECT_LE(changes.front().at, 2.0f / 60.0f);
     EXPECT_LE(changes.back().at, 0.25f + 3.0f / 60.0f);
     EXPECT_EQ(s.label->text, "130");
+}
+
+TEST_F(CoinCounterTest, OverlappingChangesEndOnTheWalletsTotal) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    struct WalletChange {
+        int afterFrames;  // since the previous change
+        int amount;       // > 0 added, < 0 spent
+    };
+    struct Case {
+        const char* what;
+        int start;
+        std::vector<WalletChange> changes;
+    };
+    const Case cases[] = {
+        {"two quick coins", 120, {{0, 1}, {30, 1}}},
+        {"coins landing, then the reward during their pause", 69, {{0, 1}, {20, 1}, {20, 1}, {10, 14}}},
+        {"the reward, then a coin during its pause", 261, {{0, 50}, {40, 1}, {30, 1}}},
+        {"two quick purchases", 160, {{0, -30}, {1, -50}}},
+        {"a purchase, then a coin before it settled", 160, {{0, -30}, {5, 1}}},
+        {"a coin at the top of the range", kMax, {{0, 1}, {10, 1}}},
+        {"a purchase of more than the total", 20, {{0, -30}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Runtime::Reset();
+        ResourceManager* wallet = Wallet(c.start);
+        CounterScene s = CounterScene::Build(true);
+        Frames(1);
+        for (const WalletChange& change : c.changes) {
+            Frames(change.afterFrames);
+            if (change.amount > 0)
+                wallet->AddCoin(change.amount);
+            else
+                wallet->SpendCoin(-change.amount);
+        }
+        Frames(4 * 60);  // every count has ended
+        EXPECT_EQ(s.label->text, std::to_string(wallet->GetCurrentCoin()));
+    }
 }
 
 }  // namespace

@@ -150,6 +150,44 @@ TEST_F(HeartsTest, AnEndedWaitGivesBackExactlyOneHeart) {
     }
 }
 
+TEST_F(HeartsTest, AnUnreadableTimerIsReplacedByAFreshWaitThatLasts) {
+    SaveStore::Save(HeartManager::kHeartCountKey, 3);
+    SaveStore::Save(HeartManager::kHeartTimerKey, 7);  // an integer where a moment belongs
+    Launch();
+    EXPECT_EQ(timer->text, "30:00");
+    EXPECT_EQ(SaveStore::Load(HeartManager::kHeartTimerKey, DateTime{}), now.AddSeconds(30 * kMinute));
+
+    // Relaunched ten minutes later, the wait goes on instead of starting over.
+    engine::Runtime::Reset();
+    engine::SceneManager::Register(1, "Level", [this](engine::Scene&) { Build(); });
+    now = now.AddSeconds(10 * kMinute);
+    Launch();
+    EXPECT_EQ(count->text, "3");
+    EXPECT_EQ(timer->text, "20:00");
+}
+
+TEST_F(HeartsTest, ThePausedGameCanOpenTheLeavePopupAndCloseOrUseIt) {
+    Launch();
+    engine::Time::set_timeScale(0.0f);
+    restart->Click();
+    Frames(80);  // 1.33 s of real time: faded in, grown, close button shown (at 1.2 s)
+    EXPECT_FLOAT_EQ(leave.group->alpha(), 1.0f);
+    EXPECT_TRUE(leave.group->interactable);
+    EXPECT_FLOAT_EQ(leave.panel->transform()->localScale().x, 0.9f);
+    EXPECT_TRUE(leave.close->gameObject()->activeSelf());
+    leave.close->Click();
+    Frames(50);  // 0.83 s: shrunk, then faded out (by 0.7 s)
+    EXPECT_FLOAT_EQ(leave.panel->transform()->localScale().x, 0.0f);
+    EXPECT_FLOAT_EQ(leave.group->alpha(), 0.0f);
+    EXPECT_FALSE(leave.group->blocksRaycasts);
+
+    // Still paused, try again: a heart is spent and the level reloads.
+    TryAgain();
+    EXPECT_EQ(StoredCount(), 4);
+    EXPECT_EQ(count->text, "4");
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);  // the time scale outlives the scene
+}
+
 TEST_F(HeartsTest, AnEmptyStockRefusesTheTryAndShowsTheOutOfHeartsPopup) {
     SaveStore::Save(HeartManager::kHeartCountKey, 0);
     SaveStore::Save(HeartManager::kHeartTimerKey, now.AddSeconds(10 * kMinute));

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
+#include "core/MusicController.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/storage/Preferences.h"
 #include "tests/ui/ScreensFixture.h"
@@ -102,7 +103,8 @@ TEST_F(SettingsTest, EachToggleAppliesItsStoredValueWhenItsSceneStarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(KeyOf(c.kind)) + " " + (c.stored ? std::to_string(*c.stored) : "absent"));
-        audio->normalSnapshot->TransitionTo(0.0f);
+        audio->MuteSound(false);  // as a fresh launch finds the manager
+        audio->MuteMusic(false);
         Haptics::set_hapticsEnabled(true);
         Preferences::DeleteKey(KeyOf(c.kind));
         if (c.stored) Preferences::SetInt(KeyOf(c.kind), *c.stored);
@@ -153,22 +155,126 @@ TEST_F(SettingsTest, VibrationPlaysItsSelectionBeforeTheSwitchChanges) {
     EXPECT_FALSE(Haptics::requests()[1].played);  // still disabled when it played
 }
 
-TEST_F(SettingsTest, APausedPressAppliesAtOnceButTheKnobWaitsForTime) {
+TEST_F(SettingsTest, APausedPressAppliesAtOnceAndTheKnobSlidesOnRealTime) {
     SettingsOption* music = MakeOption(Kind::Music);
     engine::Time::set_timeScale(0.0f);
     Frames(1);  // a paused frame, as a press arrives while paused
     Press(music);
     EXPECT_EQ(Preferences::GetInt(SettingsOption::kMusicKey, -1), 1);
     EXPECT_EQ(Snapshot(), "MusicMuted");
-    Frames(60);
-    EXPECT_FLOAT_EQ(KnobX(), 60.0f);
+    Frames(10);
+    EXPECT_LT(KnobX(), 60.0f);
     Press(music);
-    EXPECT_TRUE(music->isOff());  // locked until the slide can end
-    engine::Time::set_timeScale(1.0f);
-    Frames(30);
+    EXPECT_TRUE(music->isOff());  // still sliding: ignored
+    Frames(15);
     EXPECT_FLOAT_EQ(KnobX(), -60.0f);
     Press(music);
     EXPECT_FALSE(music->isOff());
+    EXPECT_EQ(Snapshot(), "Normal");
+}
+
+TEST_F(SettingsTest, SoundAndMusicHoldTogetherAtSceneStartAndAfterEachPress) {
+    // Sound off silences everything (the mixer's "Muted"), so it wins over music.
+    auto expected = [](bool soundOff, bool musicOff) {
+        return soundOff ? "Muted" : musicOff ? "MusicMuted" : "Normal";
+    };
+    enum class Order { ControllerFirst, ControllerLast, MusicToggleFirst };
+    for (Order order : {Order::ControllerFirst, Order::ControllerLast, Order::MusicToggleFirst}) {
+        for (int combo = 0; combo < 4; ++combo) {
+            const bool soundOff = combo & 1, musicOff = combo & 2;
+            SCOPED_TRACE(testing::Message()
+                         << "order " << static_cast<int>(order) << ", sound " << (soundOff ? "off" : "on")
+                         << ", music " << (musicOff ? "off" : "on"));
+            audio->MuteSound(false);  // as a fresh launch finds the manager
+            audio->MuteMusic(false);
+            Preferences::SetInt(SettingsOption::kSoundKey, soundOff ? 1 : 0);
+            Preferences::SetInt(SettingsOption::kMusicKey, musicOff ? 1 : 0);
+            // One scene start: the level's music controller and the two toggles wake in this order.
+            auto* scene = engine::GameObject::Create("Scene");
+            scene->SetActive(false);
+            auto toggle = [scene](bool isSound) {
+                auto* go = engine::GameObject::Create(isSound ? "Sound" : "Music", scene->transform());
+                go->AddComponent<engine::Button>();
+                go->AddComponent<engine::Image>();
+                AddChild<engine::RectTransform>(go, 2, "Knob");
+                auto* option = go->AddComponent<SettingsOption>();
+                option->sound = isSound;
+                option->music = !isSound;
+                return option;
+            };
+            auto controller = [scene] {
+                engine::GameObject::Create("Music", scene->transform())->AddComponent<MusicController>();
+            };
+            if (order == Order::ControllerFirst) controller();
+            SettingsOption* first = toggle(order != Order::MusicToggleFirst);
+            SettingsOption* second = toggle(order == Order::MusicToggleFirst);
+            if (order != Order::ControllerFirst) controller();
+            SettingsOption* sound = first->sound ? first : second;
+            SettingsOption* music = first->music ? first : second;
+            scene->SetActive(true);
+            Frames(1);
+            EXPECT_EQ(Snapshot(), expected(soundOff, musicOff)) << "at the start";
+
+            Press(sound);
+            EXPECT_EQ(Snapshot(), expected(!soundOff, musicOff)) << "after the sound press";
+            Press(music);
+            EXPECT_EQ(Snapshot(), expected(!soundOff, !musicOff)) << "after the music press";
+            Frames(25);  // both slides over
+            Press(sound);
+            EXPECT_EQ(Snapshot(), expected(soundOff, !musicOff)) << "after the second sound press";
+            Press(music);
+            EXPECT_EQ(Snapshot(), expected(soundOff, musicOff)) << "after the second music press";
+            engine::Object::Destroy(scene);
+            Frames(1);
+        }
+    }
+}
+
+TEST_F(SettingsTest, ThePopupOpensWorksAndClosesWhileTheGameIsPaused) {
+    auto* openerObject = engine::GameObject::Create("SettingsButton");
+    auto* opener = openerObject->AddComponent<engine::Button>();
+    openerObject->AddComponent<UI::Settings::SettingsButton>();
+    Popup popup = MakePopup("Settings");
+    auto* close = AddChild<engine::Button>(popup.root, 5, "Close");
+    close->gameObject()->AddComponent<engine::RectTransform>();
+    close->gameObject()->SetActive(false);
+    popup.root->AddComponent<UI::Settings::SettingsPanel>();
+    Frames(1);
+
+    engine::Time::set_timeScale(0.0f);
+    opener->Click();
+    Frames(8);  // inside the 0.15-s delay
+    EXPECT_FLOAT_EQ(popup.panel->transform()->localScale().x, 0.0f);
+    Frames(84);  // 1.53 s of real time
+    EXPECT_FLOAT_EQ(popup.group->alpha(), 1.0f);
+    EXPECT_FLOAT_EQ(popup.panel->transform()->localScale().x, 1.0f);
+    EXPECT_TRUE(close->gameObject()->activeSelf()) << "the paused player can leave the popup";
+
+    close->Click();
+    EXPECT_FALSE(popup.group->blocksRaycasts);
+    Frames(22);
+    EXPECT_FLOAT_EQ(close->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(popup.panel->transform()->localScale().x, 0.0f);
+    EXPECT_FLOAT_EQ(popup.group->alpha(), 0.0f);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);  // still paused: only the pause button runs time again
+}
+
+TEST_F(SettingsTest, APauseButtonThatWakesInAPausedGameShowsItAndOnePressRunsTime) {
+    engine::Time::set_timeScale(0.0f);  // left so by the pause button of the scene before
+    auto* pauseObject = engine::GameObject::Create("Pause");
+    auto* pauseButton = pauseObject->AddComponent<engine::Button>();
+    auto* pauseImage = pauseObject->AddComponent<engine::Image>();
+    pauseImage->color = Color::white();
+    auto* pause = pauseObject->AddComponent<UI::PauseButton>();
+    Frames(1);
+    EXPECT_TRUE(pause->isPaused());
+    EXPECT_EQ(pauseImage->color, Color::red());
+    pauseButton->Click();
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(pauseImage->color, Color::white());
+    pauseButton->Click();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_EQ(pauseImage->color, Color::red());
 }
 
 TEST_F(SettingsTest, ThePopupOpensOnTheButtonAndClosesOnItsOwnCloseButton) {

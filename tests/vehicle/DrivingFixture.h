@@ -157,7 +157,7 @@ protected:
                 body->set_position(sphere->position());
                 body->set_velocity(sphere->velocity());
             },
-            1);
+            HookOrder::kAfterEngine);
         Frames(1, 0.0f);
     }
 

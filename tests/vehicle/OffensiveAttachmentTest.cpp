@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/vehicle/ArsenalFixture.h"
 
 namespace vehicle_test {
@@ -48,6 +51,69 @@ TEST_F(TurretTest, NoTargetBeforeTheVehicleIsKnownOrOutsideTheTable) {
     const AttachmentTargeting::Targets& t = a->GetComponent<AttachmentTargeting>()->GetTargets(20.0f, 3);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_FALSE(unlisted->IsTargeted());
+}
+
+TEST_F(TurretTest, TakesTheFirstUnmarkedZombiesInTheQuerysOrderNotTheNearest) {
+    // On both sides of the vehicle, so that the query's order (the broadphase's) and the order of
+    // distance differ.
+    for (float z : {-12.0f, 15.0f, -4.0f, 8.0f, 3.0f}) Zombie({0, 1, z});
+    OffensiveAttachment* a = Turret({0, 2, 0}, Data());
+    AttachmentTargeting* targeting = a->GetComponent<AttachmentTargeting>();
+
+    // The query's own order: the same batched overlap around the vehicle.
+    NativeArray<OverlapSphereCommand> commands(1, Allocator::TempJob, true);
+    NativeArray<ColliderHit> hits(AttachmentTargeting::kMaxHits, Allocator::TempJob, true);
+    commands[0] =
+        OverlapSphereCommand(player->position(), 20.0f,
+                             QueryParameters(kZombieMask, false, QueryTriggerInteraction::UseGlobal, false));
+    OverlapSphereCommand::ScheduleBatch(commands, hits, 1, AttachmentTargeting::kMaxHits).Complete();
+    std::vector<ZombieController*> reported;
+    for (std::size_t i = 0; i < hits.Length(); ++i)
+        if (Collider* col = hits[i].collider) reported.push_back(zombiePool->cachedZombies.at(col));
+    hits.Dispose();
+    commands.Dispose();
+    ASSERT_EQ(reported.size(), 5u);
+    std::vector<ZombieController*> nearest = reported;
+    std::sort(nearest.begin(), nearest.end(), [this](ZombieController* x, ZombieController* y) {
+        return Vector3::Distance(x->transform()->position(), player->position()) <
+               Vector3::Distance(y->transform()->position(), player->position());
+    });
+
+    nearest[0]->set_IsTargeted(true);  // taken by another turret: skipped
+    std::vector<ZombieController*> expected;
+    for (ZombieController* z : reported)
+        if (z != nearest[0] && expected.size() < 3) expected.push_back(z);
+    ASSERT_NE(expected, std::vector<ZombieController*>(nearest.begin() + 1, nearest.begin() + 4))
+        << "the layout must tell the two orders apart";
+    const AttachmentTargeting::Targets& taken = targeting->GetTargets(20.0f, 3);
+    ASSERT_EQ(taken.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(taken[i].get(), expected[i]) << i;
+}
+
+TEST_F(TurretTest, FiresOnAfterTheVehicleIsDestroyedOrTheLevelEnds) {
+    struct Case {
+        const char* what;
+        void (*raise)(Managers::EventManager*);
+    };
+    const Case cases[] = {
+        {"out of life", [](Managers::EventManager* h) { h->ONOnOutOfLife(); }},
+        {"level won", [](Managers::EventManager* h) { h->OnONLevelEnd(true); }},
+        {"level lost", [](Managers::EventManager* h) { h->OnONLevelEnd(false); }},
+        {"level complete", [](Managers::EventManager* h) { h->OnONLevelComplete(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Runtime::Reset();
+        particles.clear();
+        SetUp();
+        pool = Projectiles({ProjectileType::Basic}, kPoolSize);
+        std::vector<ZombieController*> ahead{Zombie({0, 1, 8}), Zombie({1, 1, 9})};
+        OffensiveAttachment* turret = Turret({0, 2, 0}, Data(1, 0.2f, 25.0f, 40.0f));
+        c.raise(hub);
+        Frames(90);
+        EXPECT_EQ(Dead(ahead), 2) << "only running out of gas stops a turret";
+        EXPECT_FALSE(turret->IsOutOfGas());
+    }
 }
 
 TEST_F(TurretTest, FiresOnTheTimerFromEachMuzzleInTurn) {

@@ -93,6 +93,29 @@ TEST_F(ProjectileTest, ATargetKilledBeforeTheShotArrivesIsSkippedAtOnce) {
     EXPECT_EQ(particles.size(), 1u);
 }
 
+TEST_F(ProjectileTest, AShotAlreadyWithinArrivalHitsThoughItsTargetDiedMeanwhile) {
+    ProjectilePool* pool = Projectiles({ProjectileType::Explosive}, 1);
+    ZombieController* target = Zombie({0, 0, 10});
+    ZombieController* beside = Zombie({1.5f, 0, 10});
+    ZombieController* next = Zombie({0, 0, 30});
+    Frames(1);  // a frame's delta for the step inside Activate
+    // 0.6 above the goal; the first step, inside Activate, flies 0.3 of it: within arrival, no hit yet.
+    const Vector3 start = target->transform()->TransformPoint({0, 1.6f, 0});
+    Projectile* p = Fire(pool, start, {target, next}, 0.3f * 60.0f, true, 3.0f, ProjectileType::Explosive);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->transform()->parent(), target->transform());
+    ASSERT_LT((p->transform()->localPosition() - Vector3{0, 1, 0}).sqrMagnitude(),
+              Projectile::kArrivalSqrDistance);
+    EXPECT_TRUE(particles.empty());
+    target->GetShot();  // killed by something else between the two steps
+    Frames(1);
+    // Arrival is tested before the target's state: the hit, its explosion and its effect all happen.
+    ASSERT_EQ(particles.size(), 1u);
+    EXPECT_LT(Vector3::Distance(particles[0].at, target->transform()->TransformPoint({0, 1, 0})), 0.45f);
+    EXPECT_EQ(beside->GetCurrentState(), State::Dead) << "the explosion reaches the zombies around it";
+    EXPECT_EQ(p->transform()->parent(), next->transform());
+}
+
 TEST_F(ProjectileTest, AnExplosionKillsEveryZombieInItsRadiusAndNoOther) {
     ProjectilePool* pool = Projectiles({ProjectileType::Explosive}, 1);
     Projectile* p = pool->GetProjectile(ProjectileType::Explosive);

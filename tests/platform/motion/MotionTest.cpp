@@ -310,6 +310,36 @@ TEST_F(MotionTest, TimeScaleZeroFreezesPlayAndDelay) {
     EXPECT_FLOAT_EQ(last(), 0.5f);
 }
 
+TEST_F(MotionTest, AnUnscaledMotionPlaysAndWaitsOutItsDelayWhileTimeStandsStill) {
+    auto scaled = Record(Motion::Create(0.0f, 1.0f, 1.0f));
+    std::vector<float> unscaledWrites;
+    bool done = false;
+    auto unscaled = Motion::Create(0.0f, 1.0f, 1.0f)
+                        .WithDelay(0.25f)
+                        .WithUnscaledTime()
+                        .WithOnComplete([&] { done = true; })
+                        .Bind([&](float v) { unscaledWrites.push_back(v); });
+    Time::set_timeScale(0);
+    Step();
+    EXPECT_FLOAT_EQ(last(), 0.0f);
+    EXPECT_FLOAT_EQ(unscaledWrites.at(0), 0.0f);  // the delay passed on real time
+    Step(2);
+    EXPECT_FLOAT_EQ(unscaledWrites.back(), 0.5f);
+    Step(2);
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(unscaledWrites.back(), 1.0f);
+    EXPECT_FALSE(unscaled.IsActive());
+    EXPECT_FLOAT_EQ(last(), 0.0f);  // the scaled one stood still all along
+    EXPECT_TRUE(scaled.IsActive());
+    // At double speed it still takes real seconds.
+    Time::set_timeScale(2);
+    unscaledWrites.clear();
+    Motion::Create(0.0f, 1.0f, 1.0f).WithUnscaledTime().Bind([&](float v) { unscaledWrites.push_back(v); });
+    Step();
+    EXPECT_FLOAT_EQ(last(), 0.5f);
+    EXPECT_FLOAT_EQ(unscaledWrites.at(0), 0.25f);
+}
+
 TEST_F(MotionTest, DelayedMotionAtTimeScaleZeroWritesNothing) {
     Time::set_timeScale(0);
     Record(Motion::Create(0.0f, 1.0f, 1.0f).WithDelay(0.25f));

@@ -1,4 +1,4 @@
-#include "core/startup/LoadingManager.h"
+#include "startup/LoadingManager.h"
 
 #include <memory>
 
