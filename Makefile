@@ -20,7 +20,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the program: the tests and benchmarks are not needed to play.
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target brambleton
 	$(BUILD)/app/brambleton $(PLAY_ARGS)
 
 test: build

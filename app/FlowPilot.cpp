@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <climits>
+#include <initializer_list>
 
 #include "core/GameManager.h"
 #include "economy/EnumNames.h"
@@ -36,6 +37,11 @@ engine::Button* FailTryAgainButton(UI::FailScreenController* fail) {
 }
 engine::Button* SuccessContinueButton(UI::SuccessScreenController* success) {
     return engine::ComponentAt<engine::Button>(success->transform(), {3});
+}
+/// A button's shine sweeps once the button is fully shown (a popping button starts it at the pop's end).
+bool ShineShown(engine::Component* screen, std::initializer_list<int> path) {
+    const auto* shine = engine::ComponentAt<engine::Image>(screen->transform(), path);
+    return shine && shine->enabled() && shine->gameObject()->activeInHierarchy();
 }
 
 /// Levels bought of an upgrade, as the garage's bar shows them.
@@ -153,6 +159,15 @@ bool FlowPilot::EndScreenReady() const {
         return true;
     auto* success = engine::FindObjectOfType<UI::SuccessScreenController>();
     return success && Pressable(SuccessContinueButton(success));
+}
+
+bool FlowPilot::EndScreenFullyUp() const {
+    if (auto* fail = engine::FindObjectOfType<UI::FailScreenController>();
+        fail && Pressable(FailTryAgainButton(fail)) && Pressable(FailUpgradeButton(fail)) &&
+        ShineShown(fail, {2, 4, 2}))
+        return true;
+    auto* success = engine::FindObjectOfType<UI::SuccessScreenController>();
+    return success && Pressable(SuccessContinueButton(success)) && ShineShown(success, {3, 1});
 }
 
 bool FlowPilot::LeaveEndScreen() {

@@ -33,6 +33,9 @@ public:
     void Tend();
     /// On the end screen of the run that just ended: true once its buttons are shown.
     bool EndScreenReady() const;
+    /// True once the end screen has come up in full: every button it shows is there to press, done
+    /// popping in, its shine sweeping.
+    bool EndScreenFullyUp() const;
     /// Presses the end screen's button the player would choose; false while none can be pressed.
     bool LeaveEndScreen();
     /// The wallet now (0 before the wallet exists).

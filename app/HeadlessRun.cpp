@@ -21,6 +21,7 @@
 #include "platform/tasks/Dispatcher.h"
 #include "platform/ui/Widgets.h"
 #include "ui/StartButton.h"
+#include "vehicle/Coin.h"
 #include "zombies/ZombiePool.h"
 
 namespace app {
@@ -150,6 +151,8 @@ std::optional<RunSummary> HeadlessRun::PlayRun(int maxFrames, bool last) {
 
 bool HeadlessRun::FinishAtEndScreen(bool last, bool& stopped) {
     const int coinsAtEnd = FlowPilot::Coins();
+    // Coins still in the air when the run ended land while the reward counts up: not the reward's.
+    const int collectedAtEnd = Coin::CollectedCount();
     auto frames = [&](auto&& until) {
         for (int i = 0; i < kMaxEndScreenFrames; ++i) {
             if (until()) return true;
@@ -161,9 +164,15 @@ bool HeadlessRun::FinishAtEndScreen(bool last, bool& stopped) {
         return false;
     };
     if (!frames([&] { return flow_.EndScreenReady(); })) return false;
-    flow_.Line(
-        fmt::format("reward {} coins paid, {} coins", FlowPilot::Coins() - coinsAtEnd, FlowPilot::Coins()));
-    if (last) return true;
+    const int late = Coin::CollectedCount() - collectedAtEnd;
+    const int reward = FlowPilot::Coins() - coinsAtEnd - late;
+    if (late > 0)
+        flow_.Line(fmt::format("reward {} coins paid, {} coin{} collected after the end, {} coins", reward,
+                               late, late == 1 ? "" : "s", FlowPilot::Coins()));
+    else
+        flow_.Line(fmt::format("reward {} coins paid, {} coins", reward, FlowPilot::Coins()));
+    // The last screen stays until it is fully up, so that a window shows how the play ended.
+    if (last) return frames([&] { return flow_.EndScreenFullyUp(); });
     return frames([&] { return flow_.LeaveEndScreen(); });
 }
 

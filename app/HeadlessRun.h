@@ -45,7 +45,8 @@ public:
     /// One run of at most `maxFrames` frames of a level [Limit: >= 1]. It waits for the next level the
     /// game loads, playing the screens on the way as a player would (the garage included); the run is
     /// started with a press on the start overlay. A run that ends shows its end screen: the reward is
-    /// waited for and, unless `last`, the screen is left by the button a player would press. A run that
+    /// waited for and the screen is left by the button a player would press, unless `last`: then the
+    /// screen is waited for until it is fully up, and stays. A run that
     /// did not end, or a level without end screens, is followed by a reload as a retry does it.
     /// Nothing when no level loaded within kMaxLoadingFrames (or the application quit first).
     std::optional<RunSummary> PlayRun(int maxFrames, bool last = false);
@@ -59,7 +60,8 @@ private:
     bool Step();
     bool Counts(int buildIndex) const;
     void Reload();
-    /// After a run that ended: waits for the end screen and its reward, then leaves it unless `last`.
+    /// After a run that ended: waits for the end screen and its reward, then leaves it, or when `last`
+    /// waits until it is fully up.
     /// False when the screen never came or could not be left.
     bool FinishAtEndScreen(bool last, bool& stopped);
 

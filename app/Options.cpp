@@ -54,7 +54,8 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
                    "Most frames a run lasts (1/60 s of game time each; default 36000, ten minutes)")
         ->check(Whole(1, INT_MAX))
         ->type_name("N");
-    cli.add_option("--runs", runsText, "Runs of the level played back to back, reloading it (default 1)")
+    cli.add_option("--runs", runsText,
+                   "Level runs played through the game's loop of end screens and garage (default 1)")
         ->check(Whole(1, INT_MAX))
         ->type_name("N");
     cli.add_flag("--json", json, "End the output with each run's summary as one JSON object a line");
@@ -118,6 +119,17 @@ ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, s
     result.options.dataDir = dataDir;
     result.options.remoteConfig = remoteConfig;
     return result;
+}
+
+bool CheckAgainstBuild(const Options& options, int sceneCount, std::ostream& err) {
+    if (!options.screenshotScene || *options.screenshotScene < sceneCount) return true;
+    err << "brambleton: --screenshot-scene: ";
+    if (sceneCount > 0)
+        err << "expects a scene of the build, 0 to " << sceneCount - 1;
+    else
+        err << "the build has no scenes";
+    err << ", got " << *options.screenshotScene << " (see --help)\n";
+    return false;
 }
 
 EnvLookup SystemEnvironment() {

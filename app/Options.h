@@ -22,7 +22,7 @@ struct Options {
     /// so that a vehicle stuck in the air cannot run for ever.
     int frames = kDefaultFrames;
     static constexpr int kDefaultFrames = 36000;
-    /// Runs of the level played back to back, the level reloaded between them [Limit: >= 1].
+    /// Level runs played through the game's loop of end screens and garage [Limit: >= 1].
     int runs = 1;
     /// Ends the output with one JSON line per run.
     bool json = false;
@@ -53,6 +53,10 @@ inline constexpr int kUsageError = 2;
 
 /// Parses argv. Help goes to `out`; a refused option gives one line on `err`.
 ParseResult ParseOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+/// What the command line cannot know alone: a --screenshot-scene must be a scene of the build, which has
+/// `sceneCount` scenes (0 to sceneCount - 1). False with one line on `err`, as for a refused option.
+bool CheckAgainstBuild(const Options& options, int sceneCount, std::ostream& err);
 
 /// Reads an environment variable; nullopt when unset.
 using EnvLookup = std::function<std::optional<std::string>(const char*)>;

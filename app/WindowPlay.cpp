@@ -17,6 +17,8 @@ namespace app {
 
 namespace {
 constexpr int kMaxFramesAfterRuns = 36000;
+// The autopilot's last end screen, fully up, stays this long before the window closes, so that it is seen.
+constexpr int kLastScreenFrames = 120;
 }  // namespace
 
 bool WantsWindow(const Options& options) {
@@ -95,7 +97,10 @@ int PlayInWindow(const Options& options, std::ostream& out, const GameStart& sta
         if (options.screenshotScene) play.frames = Options{}.frames;
         status = PlayHeadless(play, out, start, step);
         // The runs are over before the frame to shoot (an end screen, say): the scene goes on until then.
-        if (screenshot) driver.Run(kMaxFramesAfterRuns, [&] { return shotTaken; });
+        if (screenshot)
+            driver.Run(kMaxFramesAfterRuns, [&] { return shotTaken; });
+        else if (status == 0)
+            driver.Run(kLastScreenFrames);
     } else {
         // A person plays until the window closes.
         engine::Task<> starting = start();

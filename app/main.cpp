@@ -8,11 +8,12 @@
 #include "app/Options.h"
 #include "app/OutputCheck.h"
 #include "app/WindowPlay.h"
+#include "app/window/audio/ClipBank.h"
 #include "content/Scenes.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
 #include "platform/sdk/AnalyticsLog.h"
 #include "platform/sdk/LocalNotifications.h"
-#include "platform/sdk/PublishedFile.h"
 #include "platform/sdk/RemoteConfig.h"
 #include "platform/storage/Storage.h"
 #include "platform/tasks/Dispatcher.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     app::ParseResult parsed = app::ParseOptions(argc, argv, std::cout, std::cerr);
     if (parsed.exit) return parsed.exitCode;
     app::Options& options = parsed.options;
+    content::RegisterScenes();
+    if (!app::CheckAgainstBuild(options, engine::SceneManager::sceneCountInBuildSettings(), std::cerr))
+        return app::kUsageError;
     if (!app::ResolveDataDir(options, app::SystemEnvironment(), std::cerr)) return 1;
     if (options.seed) app::SeedRandomSources(*options.seed);
 
@@ -30,22 +34,21 @@ int main(int argc, char** argv) {
     engine::AnalyticsLog::SetFile(dataDir / engine::AnalyticsLog::kFileName);
     // Like the stores: a schedule that cannot be written still works in memory, and Open has said why.
     (void)engine::LocalNotifications::Open(dataDir / engine::LocalNotifications::kFileName);
-    if (!options.remoteConfig.empty()) {
-        // Said here, once: the loading scene switches the engine's log off before the start-up fetch reads
-        // it.
-        const engine::PublishedBytes bytes = engine::ReadPublishedFile(options.remoteConfig);
-        const std::string why = bytes.ok ? engine::ParsePublishedValues(bytes.content).why : bytes.why;
-        if (!why.empty())
-            std::cerr << "brambleton: --remote-config " << options.remoteConfig << " is not usable (" << why
-                      << "); the built-in values apply\n";
+    // A file that cannot be used is said by the start-up fetch, on standard error.
+    if (!options.remoteConfig.empty())
         engine::RemoteConfig::DefaultInstance().SetSourceFile(options.remoteConfig);
-    }
     engine::RemoteConfig::ListenForUpdateSignal();
     engine::MainThreadDispatcher::Attach();
 
-    content::RegisterScenes();
-    int status = app::WantsWindow(options) ? app::PlayInWindow(options, std::cout, content::StartGame)
-                                           : app::PlayHeadless(options, std::cout, content::StartGame);
+    int status = 0;
+    if (app::WantsWindow(options)) {
+        status = app::PlayInWindow(options, std::cout, content::StartGame);
+    } else {
+        // The same clips as in the window, only unheard: the game is the same game, and its audio manager
+        // has nothing missing to warn about.
+        sound::RegisterSynthesizedClips();
+        status = app::PlayHeadless(options, std::cout, content::StartGame);
+    }
     if (!app::FlushOutput(std::cout, std::cerr) && status == 0) status = 1;
     engine::Runtime::Shutdown();  // before static destruction, so destruction steps can still log
     engine::Storage::Close();

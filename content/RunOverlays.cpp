@@ -247,7 +247,7 @@ SettingsOverlays BuildSettings(Transform* hud) {
         Rect("PrivacyPolicy", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -185});
     AddCaptionedButton(link, kBackdropColor, "PRIVACY POLICY", kSmallFont);
     out.policyLink = link->gameObject()->AddComponent<UI::LinkOpener>();
-    out.policyLink->url = kPrivacyPolicyUrl;
+    out.policyLink->url = UI::PrivacyPolicyAddress();
     for (int i = 2; i <= 4; ++i) Rect("Spare", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
     RectTransform* close = Rect("Close", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kCloseSize,
                                 {kPopupPanelSize.x / 2, kPopupPanelSize.y / 2});
@@ -386,7 +386,7 @@ StartupServices BuildStartupServices() {
         Rect("PrivacyPolicy", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 56}, {0, -40});
     AddCaptionedButton(link, kBackdropColor, "PRIVACY POLICY", kSmallFont);
     out.policyLink = link->gameObject()->AddComponent<UI::LinkOpener>();
-    out.policyLink->url = kPrivacyPolicyUrl;
+    out.policyLink->url = UI::PrivacyPolicyAddress();
     for (int i = 3; i <= 4; ++i) Rect("Spare", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
     AddCaptionedButton(
         Rect("Accept", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160}), kActionColor,

@@ -31,9 +31,6 @@ class SettingsPanel;
 
 namespace content {
 
-/// The privacy-policy page the link opens.
-inline constexpr const char* kPrivacyPolicyUrl = "https://brambleton.example/index.php/privacy-policy";
-
 /// The hearts (top right): the count, and "FULL" or the time to the next heart.
 UI::HeartManager* BuildHearts(engine::Transform* hud);
 
@@ -52,7 +49,7 @@ struct SettingsOverlays {
     SettingsOption* sound = nullptr;
     SettingsOption* music = nullptr;
     SettingsOption* vibration = nullptr;
-    UI::LinkOpener* policyLink = nullptr;  // opens kPrivacyPolicyUrl
+    UI::LinkOpener* policyLink = nullptr;  // opens UI::PrivacyPolicyAddress()
 };
 /// The settings button and its popup of three toggles and the privacy-policy link (there the link
 /// can be reached at any time, not only during the notice's 0.6 s).
@@ -98,7 +95,7 @@ RunOverlays BuildRunOverlays(engine::Transform* hud, bool showFps);
 struct StartupServices {
     engine::GameObject* canvas = nullptr;  // a screen canvas of its own, drawn over the scene's others
     UI::PrivacyPolicyPanel* privacyNotice = nullptr;
-    UI::LinkOpener* policyLink = nullptr;  // on the notice, opens kPrivacyPolicyUrl
+    UI::LinkOpener* policyLink = nullptr;  // on the notice, opens UI::PrivacyPolicyAddress()
     Managers::NotificationManager* notifications = nullptr;
 };
 /// The privacy notice (gone 0.6 s after the scene starts) and the notification manager, for the scene

@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include <unistd.h>
 
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
@@ -15,6 +19,18 @@
 #include "platform/render/RenderSystem.h"
 
 namespace window {
+
+bool OnSearchPath(const std::string& program, const std::string& searchPath) {
+    std::istringstream dirs(searchPath);
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (dir.empty()) continue;
+        const std::filesystem::path candidate = std::filesystem::path(dir) / program;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
 
 std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& error) {
     // Offscreen wins over SDL_VIDEODRIVER: a screenshot must not need the display that variable names.
@@ -75,8 +91,12 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Settings& s, std::string& err
     if (!w->ui_->Init(BRAMBLETON_FONT_FILE, error)) return nullptr;
     // An offscreen window has no desktop to show a browser on: addresses are logged instead.
     if (!s.offscreen) {
-        engine::Application::SetUrlOpener(
-            [](std::string_view url) { return SDL_OpenURL(std::string(url).c_str()) == 0; });
+        // SDL hands the address to xdg-open in a process of its own and says it worked even when there
+        // is no xdg-open to run: a missing one is a failed hand-off, which the engine reports.
+        engine::Application::SetUrlOpener([](std::string_view url) {
+            const char* path = std::getenv("PATH");
+            return OnSearchPath("xdg-open", path ? path : "") && SDL_OpenURL(std::string(url).c_str()) == 0;
+        });
         w->ownsUrlOpener_ = true;
     }
     return w;

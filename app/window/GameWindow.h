@@ -15,6 +15,10 @@ struct SDL_Window;
 
 namespace window {
 
+/// True when one of the folders of `searchPath` (a PATH value) holds an executable `program`. The
+/// browser hand-off starts xdg-open and cannot tell when it is missing, so this is asked first.
+bool OnSearchPath(const std::string& program, const std::string& searchPath);
+
 class GameWindow {
 public:
     struct Settings {

@@ -61,8 +61,8 @@ public:
     static const char* platform() { return "Linux"; }
 
     /// Opens a web address in the system's browser, fire and forget. Only http and https addresses of
-    /// printable characters are passed on; anything else is refused with a log line. Without a
-    /// registered opener (headless) the address is logged.
+    /// printable characters, and file addresses of an .html page that exists, are passed on; anything
+    /// else is refused with a log line. Without a registered opener (headless) the address is logged.
     static void OpenURL(std::string_view url);
     /// The window's way of opening an address; true when the hand-off worked. Empty unregisters.
     using UrlOpener = std::function<bool(std::string_view url)>;

@@ -5,25 +5,34 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/FlowPilot.h"
 #include "app/Options.h"
 #include "content/PlayerStats.h"
 #include "content/Scenes.h"
 #include "content/ZombieTemplates.h"
+#include "core/EventManager.h"
 #include "core/PelkUtils.h"
+#include "economy/FirebaseManager.h"
 #include "economy/LevelStats.h"
 #include "economy/PlayerStatManager.h"
+#include "economy/Rounding.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/spline/Spline.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
 #include "tests/support/GameTest.h"
+#include "ui/FailScreenController.h"
+#include "ui/SuccessScreenController.h"
 #include "vehicle/ArcadeVehicleController.h"
+#include "vehicle/Coin.h"
 #include "zombies/ZombieController.h"
 #include "zombies/ZombiePool.h"
 
@@ -184,6 +193,80 @@ TEST_F(HeadlessRunTest, AReloadStartsTheNextRunAfresh) {
     EXPECT_EQ(second->kills, 0);
     EXPECT_LT(second->route, 0.01);
     EXPECT_EQ(LevelStats::DeadZombieCount(), 0);
+}
+
+TEST_F(HeadlessRunTest, CoinsThatLandAfterTheEndAreNotCountedAsTheReward) {
+    engine::Task<> start = SmallStart();
+    int levelFrames = 0, framesAfterEnd = -1;
+    engine::FrameDriver driver = engine::FrameDriver::Headless();
+    driver.settings().after = [&] {
+        const engine::Scene* active = engine::SceneManager::GetActiveScene();
+        if (!active || active->buildIndex() != kLevel) return true;
+        if (++levelFrames == 60) {
+            Managers::EventManager::Instance()->ONOnOutOfGas();
+            framesAfterEnd = 0;
+        } else if (framesAfterEnd >= 0 && ++framesAfterEnd == 10) {
+            // A coin still in the air when the run ended reaches the vehicle while the reward counts up.
+            engine::GameObject::Create("LateCoin")->AddComponent<Coin>()->GetCollected();
+        }
+        return true;
+    };
+    std::ostringstream out;
+    app::HeadlessRun run(out, kLevel, [&] { return driver.Step(); });
+    std::optional<app::RunSummary> summary = run.PlayRun(1000, true);
+    ASSERT_TRUE(summary.has_value());
+    ASSERT_EQ(summary->outcome, app::Outcome::OutOfGas) << out.str();
+    const int reward = economy::RoundToInt(FirebaseManager::GetZombieReward() *
+                                           static_cast<float>(LevelStats::DeadZombieCount())) +
+                       economy::RoundToInt(FirebaseManager::GetDistanceReward() *
+                                           static_cast<float>(LevelStats::DistanceTraveled()));
+    EXPECT_NE(out.str().find(fmt::format("reward {} coins paid, 1 coin collected after the end, {} coins",
+                                         reward, summary->coins)),
+              std::string::npos)
+        << out.str();
+}
+
+TEST_F(HeadlessRunTest, TheLastRunsEndScreenIsFullyUpWhenThePlayEnds) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+        bool success;
+    };
+    const Case cases[] = {
+        {"out of gas", [] { Managers::EventManager::Instance()->ONOnOutOfGas(); }, false},
+        {"at the destination", [] { Managers::EventManager::Instance()->OnONLevelEnd(true); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime::Reset();
+        engine::Storage::Close();
+        content::RegisterScenes();
+        engine::Task<> start = SmallStart();
+        int levelFrames = 0;
+        engine::FrameDriver driver = engine::FrameDriver::Headless();
+        driver.settings().after = [&] {
+            const engine::Scene* active = engine::SceneManager::GetActiveScene();
+            if (active && active->buildIndex() == kLevel && ++levelFrames == 60) c.end();
+            return true;
+        };
+        std::ostringstream out;
+        app::HeadlessRun run(out, kLevel, [&] { return driver.Step(); });
+        ASSERT_TRUE(run.PlayRun(1000, true).has_value());
+        if (c.success) {
+            auto* screen = engine::FindObjectOfType<UI::SuccessScreenController>();
+            ASSERT_NE(screen, nullptr);
+            engine::Transform* next = engine::ObjectAt(screen->transform(), {3})->transform();
+            EXPECT_TRUE(app::Pressable(next->GetComponent<engine::Button>()));
+            EXPECT_FLOAT_EQ(next->localScale().x, 1.0f) << "done popping in";
+        } else {
+            auto* screen = engine::FindObjectOfType<UI::FailScreenController>();
+            ASSERT_NE(screen, nullptr);
+            EXPECT_TRUE(app::Pressable(engine::ComponentAt<engine::Button>(screen->transform(), {2, 4})))
+                << "upgrade";
+            EXPECT_TRUE(app::Pressable(engine::ComponentAt<engine::Button>(screen->transform(), {2, 5})))
+                << "try again";
+        }
+    }
 }
 
 }  // namespace

@@ -143,6 +143,44 @@ TEST(OptionsTest, RefusesBadCommandLinesWithOneLineAndStatusTwo) {
     }
 }
 
+TEST(OptionsTest, HelpSaysRunsGoThroughTheGameLoop) {
+    Parsed p = Parse({"--help"});
+    EXPECT_NE(p.out.find("end screens and garage"), std::string::npos) << p.out;
+    EXPECT_EQ(p.out.find("reloading"), std::string::npos) << p.out;
+}
+
+TEST(OptionsTest, AScreenshotSceneMustBeOneOfTheBuild) {
+    struct Case {
+        std::vector<std::string> args;
+        int sceneCount;
+        bool accepted;
+    };
+    const std::vector<Case> cases{
+        {{}, 4, true},
+        {{"--screenshot", "a.png"}, 4, true},
+        {{"--screenshot", "a.png", "--screenshot-scene", "0"}, 4, true},
+        {{"--screenshot", "a.png", "--screenshot-scene", "3"}, 4, true},
+        {{"--screenshot", "a.png", "--screenshot-scene", "4"}, 4, false},
+        {{"--screenshot", "a.png", "--screenshot-scene", "9"}, 4, false},
+        {{"--screenshot", "a.png", "--screenshot-scene", "2147483647"}, 4, false},
+        {{"--screenshot", "a.png", "--screenshot-scene", "0"}, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (auto& a : c.args) shown += a + " ";
+        Parsed p = Parse(c.args);
+        ASSERT_FALSE(p.result.exit) << shown << p.err;
+        std::ostringstream err;
+        EXPECT_EQ(app::CheckAgainstBuild(p.result.options, c.sceneCount, err), c.accepted) << shown;
+        if (c.accepted) {
+            EXPECT_TRUE(err.str().empty()) << shown << err.str();
+        } else {
+            EXPECT_EQ(err.str().rfind("brambleton: --screenshot-scene", 0), 0u) << err.str();
+            EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << err.str();
+        }
+    }
+}
+
 TEST(OptionsTest, DefaultDataDirFollowsXdgThenHome) {
     struct Case {
         std::map<std::string, std::string> env;

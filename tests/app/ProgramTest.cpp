@@ -220,4 +220,37 @@ TEST_F(ProgramTest, AReadOnlyDataFolderStillPlaysWithTheSavedProgress) {
     EXPECT_EQ(ReadAll(data / "save.db"), before);
 }
 
+TEST_F(ProgramTest, FailuresAreSaidOnceOnStandardErrorThoughTheLogIsOff) {
+    fs::create_directories(data / "analytics.jsonl");  // a folder: the analytics cannot be written
+    const fs::path published = dir / "published.json";
+    { std::ofstream(published) << R"({"CostMultiplier": 50})"; }
+    Ran ran = Start(With({"--data-dir", data.string(), "--headless", "--remote-config", published.string(),
+                          "--runs", "2", "--frames", "200", "--seed", "1"}));
+    ASSERT_TRUE(ran.ended) << ran.err;
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    auto count = [&](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = ran.err.find(text); at != std::string::npos; at = ran.err.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Remote value 50 of \"CostMultiplier\" refused"), 1) << ran.err;
+    EXPECT_EQ(count("Analytics: cannot write"), 1) << ran.err;
+    // Headless has every sound the window has, unheard: nothing is missing to warn about.
+    EXPECT_EQ(count("has no source or clip"), 0) << ran.err;
+    EXPECT_EQ(count("Marlow Initialized"), 0) << "ordinary lines stay silent: " << ran.err;
+}
+
+TEST_F(ProgramTest, AScreenshotSceneOutsideTheBuildIsRefused) {
+    Ran ran = Start(With({"--data-dir", data.string(), "--screenshot", (dir / "shot.png").string(),
+                          "--screenshot-scene", "9"}));
+    ASSERT_TRUE(ran.ended) << ran.err;
+    EXPECT_EQ(ran.status, 2) << ran.err;
+    auto reports = Reports(ran.err);
+    ASSERT_EQ(reports.size(), 1u) << ran.err;
+    EXPECT_NE(reports[0].find("--screenshot-scene"), std::string::npos) << reports[0];
+    EXPECT_TRUE(ran.out.empty()) << ran.out;
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(RunOverlaysTest, TheHudOverlaysWorkAsLaidOut) {
     EXPECT_TRUE(o.settings.panel->transform()->GetChild(5)->gameObject()->activeSelf());
     o.settings.music->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(engine::Preferences::GetInt(SettingsOption::kMusicKey, -1), 1);
-    EXPECT_EQ(o.settings.policyLink->url, content::kPrivacyPolicyUrl);
+    EXPECT_EQ(o.settings.policyLink->url, UI::PrivacyPolicyAddress());
 
     o.mutePause.pause->GetComponent<engine::Button>()->Click();
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
@@ -142,7 +142,7 @@ TEST_F(RunOverlaysTest, TheStartupServicesScheduleOnceAndTheNoticeGoesAway) {
     engine::GameObject* notice = s.canvas->transform()->GetChild(0)->gameObject();
     EXPECT_TRUE(notice->activeSelf());
     EXPECT_EQ(s.policyLink->transform()->parent()->gameObject(), notice);
-    EXPECT_EQ(s.policyLink->url, content::kPrivacyPolicyUrl);
+    EXPECT_EQ(s.policyLink->url, UI::PrivacyPolicyAddress());
     Frames(40);
     EXPECT_FALSE(notice->activeSelf());
     EXPECT_EQ(accepted, 1);

@@ -1,5 +1,7 @@
 #include "services/PrivacyPolicyPanel.h"
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "services/LinkOpener.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/StoreTest.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -123,6 +126,39 @@ TEST_F(PrivacyTest, WhilePausedNeitherTheNoticeNorTheLinkLockRunsOut) {
     link->Click();
     EXPECT_FALSE(notice->activeSelf());
     EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST(PolicyPageTest, ThePageNextToTheProgramComesFirstThenTheSourceTrees) {
+    testing_support::TempDir root("policy-page");
+    const std::filesystem::path program = root.path() / "bin", docs = root.path() / "source docs";
+    std::filesystem::create_directories(program);
+    std::filesystem::create_directories(docs);
+    auto page = [](const std::filesystem::path& dir) {
+        std::ofstream(dir / UI::kPrivacyPolicyPage) << "<html>";
+    };
+    // Neither, then the source tree's only (its space encoded), then both: the one next to the program.
+    EXPECT_EQ(UI::PrivacyPolicyAddress(program, docs), "");
+    page(docs);
+    const std::string fromSource = UI::PrivacyPolicyAddress(program, docs);
+    EXPECT_EQ(fromSource, "file://" + root.path().string() + "/source%20docs/privacy-policy.html");
+    page(program);
+    EXPECT_EQ(UI::PrivacyPolicyAddress(program, docs),
+              "file://" + root.path().string() + "/bin/privacy-policy.html");
+    EXPECT_EQ(UI::PrivacyPolicyAddress({}, docs), fromSource);
+}
+
+TEST(PolicyPageTest, TheGamesLinkOpensItsOwnPageOnThisMachine) {
+    const std::string address = UI::PrivacyPolicyAddress();
+    ASSERT_EQ(address.rfind("file:///", 0), 0u) << address;
+    EXPECT_NE(address.find("/privacy-policy.html"), std::string::npos) << address;
+    std::vector<std::string> opened;
+    engine::Application::SetUrlOpener([&](std::string_view url) {
+        opened.emplace_back(url);
+        return true;
+    });
+    engine::Application::OpenURL(address);
+    engine::Application::SetUrlOpener({});
+    EXPECT_EQ(opened, std::vector<std::string>{address});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/window/audio/AudioOutput.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,16 @@ namespace sound {
 
 namespace {
 constexpr double kDrainSeconds = 0.25;  // how long a finished one-shot may ring on past the engine's end
+
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+/// ALSA prints lines of its own for a missing card before SDL can report it; the game says it itself, in
+/// one line.
+void QuietAlsa() {
+    static const bool quiet = (snd_lib_error_set_handler(&IgnoreAlsaMessage), true);
+    (void)quiet;
 }
+}  // namespace
 
 AudioOutput::AudioOutput() : mixer_(std::make_unique<Mixer>()) {
     cmds_.reserve(Mixer::kMaxCommands);
@@ -48,6 +58,7 @@ bool AudioOutput::Open() {
         return true;
     };
 
+    QuietAlsa();
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         initedSubsystem_ = true;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -52,18 +55,72 @@ TEST(DateTimeTest, SpansAndTheInstalledClock) {
     EXPECT_GT(DateTime::Now(), DateTime::FromParts(2020, 1, 1));
 }
 
-TEST(LogTest, SwitchSilencesEveryLevel) {
-    std::vector<std::string> lines;
-    Log::SetSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
-    Log::Info("one");
+struct LogLine {
+    LogLevel level;
+    std::string text;
+    bool operator==(const LogLine&) const = default;
+};
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetSink([this](LogLevel level, std::string_view m) {
+            lines.push_back({level, std::string(m)});
+        });
+    }
+    void TearDown() override {
+        Log::set_enabled(true);
+        Log::SetSink({});
+    }
+    std::vector<LogLine> lines;
+};
+
+TEST_F(LogTest, OnEveryLineGoesOut) {
+    for (int i = 0; i < 2; ++i) {
+        Log::Info("info");
+        Log::Warning("warning");
+        Log::Error("error");
+    }
+    EXPECT_EQ(lines.size(), 6u);
+}
+
+TEST_F(LogTest, OffSilencesOrdinaryLinesAndSaysEachFailureOnce) {
+    Log::Info("before");
     Log::set_enabled(false);
-    Log::Info("two");
-    Log::Warning("three");
-    Log::Error("four");
-    Log::set_enabled(true);
-    Log::Error("five");
-    Log::SetSink({});
-    EXPECT_EQ(lines, (std::vector<std::string>{"one", "five"}));
+    struct Case {
+        LogLevel level;
+        const char* text;
+    };
+    const Case written[] = {
+        {LogLevel::Info, "loaded"},           {LogLevel::Warning, "cannot write"},
+        {LogLevel::Error, "value refused"},   {LogLevel::Warning, "cannot write"},
+        {LogLevel::Error, "value refused"},   {LogLevel::Info, "loaded"},
+        {LogLevel::Warning, "another thing"}, {LogLevel::Error, "cannot write"},
+    };
+    for (const Case& c : written) Log::Write(c.level, c.text);
+    EXPECT_EQ(lines, (std::vector<LogLine>{{LogLevel::Info, "before"},
+                                           {LogLevel::Warning, "cannot write"},
+                                           {LogLevel::Error, "value refused"},
+                                           {LogLevel::Warning, "another thing"}}));
+}
+
+TEST_F(LogTest, SwitchingOrANewSinkForgetsWhatWasSaid) {
+    Log::set_enabled(false);
+    Log::Warning("once");
+    Log::set_enabled(false);
+    Log::Warning("once");
+    Log::SetSink([this](LogLevel level, std::string_view m) { lines.push_back({level, std::string(m)}); });
+    Log::Warning("once");
+    EXPECT_EQ(lines.size(), 3u);
+}
+
+TEST_F(LogTest, OffTheDistinctTextsAreCapped) {
+    Log::set_enabled(false);
+    for (std::size_t i = 0; i < Log::kMostQuietTexts + 10; ++i) Log::Warning("failure " + std::to_string(i));
+    ASSERT_EQ(lines.size(), Log::kMostQuietTexts + 1);
+    EXPECT_EQ(lines.back().text, "Too many different warnings; the later ones are not shown");
+    Log::Error("failure 0");  // said already
+    EXPECT_EQ(lines.size(), Log::kMostQuietTexts + 1);
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <unistd.h>
@@ -232,6 +234,42 @@ TEST(AudioOutputDevice, FallsBackToTheDummyDriverWithOneLogLine) {
     engine::Log::SetSink({});
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_NE(lines.front().find("dummy"), std::string::npos);
+}
+
+/// What the process writes to its standard error while `body` runs (the libraries' own lines included).
+template <typename Body>
+std::string StandardErrorOf(Body body) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("sound-stderr-" + std::to_string(::getpid()) + ".txt");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    ::dup2(::fileno(file), 2);
+    body();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(file);
+    std::ifstream in(path);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(path);
+    return text;
+}
+
+TEST(AudioOutputDevice, WithoutASoundCardOnlyTheGameSaysSo) {
+    std::vector<std::string> lines;
+    engine::Log::SetSink([&](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
+    bool opened = false;
+    const std::string err = StandardErrorOf([&] {
+        EnvVar driver("SDL_AUDIODRIVER", "alsa");
+        AudioOutput out;
+        opened = out.Open();
+    });
+    engine::Log::SetSink({});
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    // With a card nothing is said at all; without one, the game's own line.
+    EXPECT_LE(lines.size(), 1u);
 }
 
 TEST(AudioOutputDevice, OpensTheDriverAskedForWithoutFallingBack) {
