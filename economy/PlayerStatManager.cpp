@@ -151,6 +151,8 @@ void PlayerStatManager::UpgradeStat(StatType statType) {
 }
 
 void PlayerStatManager::Upgrade(UpgradeType upgradeType) {
+    // The upgrade's level and the levels of its stats reach the disk together.
+    engine::SaveStore::Transaction levels;
     if (UpgradeCosts* u = FindUpgrade(upgradeType); u && u->currentLevel < maxUpgradeLevel) {
         u->currentLevel += 1;
         engine::SaveStore::Save(UpgradeKey(upgradeType), u->currentLevel);
@@ -179,6 +181,8 @@ void PlayerStatManager::Upgrade(UpgradeType upgradeType) {
 }
 
 void PlayerStatManager::ResetAllStats() {
+    // All eleven keys go in one commit: a kill halfway must not leave some upgrades standing.
+    engine::SaveStore::Transaction reset;
     for (const StatValues& s : statValues) playerStats[s.statType] = ValueAt(s, 0);
     for (StatValues& s : statValues) {
         engine::SaveStore::DeleteKey(StatKey(s.statType));

@@ -79,8 +79,12 @@ void UpgradeButton::Upgrade() {
         Managers::AudioManager::Instance()->PlayNotEnoughCoinSfx();
         return;
     }
-    wallet->SpendCoin(currentCost);
-    stats->Upgrade(_upgradeType);  // OnSetCosts refreshes every button and stat row here
+    {
+        // The coins and the levels they buy reach the disk together, or neither does.
+        engine::SaveStore::Transaction purchase;
+        wallet->SpendCoin(currentCost);
+        stats->Upgrade(_upgradeType);  // OnSetCosts refreshes every button and stat row here
+    }
     Managers::AudioManager::Instance()->PlayUpgradeSfx();
     if (engine::ParticleSystem* particle = _upgradeParticle.get()) particle->Play(/*withChildren=*/true);
     engine::GameAnalytics::NewDesignEvent("Upgrade_" + economy::NameOf(_upgradeType));

@@ -1,4 +1,5 @@
-// Cost of the durable store: a synced write per coin collected, and the reads of a scene start.
+// Cost of the durable store: a synced write per coin collected, a change of many keys in one commit (the
+// reset of every level), and the reads of a scene start.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -33,6 +34,31 @@ void BM_SaveInt(benchmark::State& state) {
     scope.Report(state);
 }
 BENCHMARK(BM_SaveInt);
+
+// Eleven keys written as one change, as a purchase or the reset after a won level changes its keys.
+void BM_ElevenKeysInOneTransaction(benchmark::State& state) {
+    TempStores stores;
+    const std::string keys[] = {"StatHealth",
+                                "StatShield",
+                                "StatGas",
+                                "StatAcceleration",
+                                "StatTopSpeed",
+                                "StatHandling",
+                                "UpgradeProgressEngine",
+                                "UpgradeProgressDurability",
+                                "UpgradeProgressShield",
+                                "UpgradeProgressGasTank",
+                                "UpgradeProgressWeapon"};
+    int level = 0;
+    bench::AllocScope scope;
+    for (auto _ : state) {
+        engine::SaveStore::Transaction change;
+        ++level;
+        for (const std::string& key : keys) engine::SaveStore::Save(key, level);
+    }
+    scope.Report(state);
+}
+BENCHMARK(BM_ElevenKeysInOneTransaction);
 
 void BM_LoadInt(benchmark::State& state) {
     TempStores stores;

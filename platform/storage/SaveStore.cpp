@@ -46,4 +46,11 @@ void SaveStore::DeleteKey(std::string_view key) {
     SaveFile().Erase(key);
 }
 
+SaveStore::Transaction::Transaction() {
+    SaveFile().BeginTransaction();
+}
+SaveStore::Transaction::~Transaction() {
+    SaveFile().EndTransaction();
+}
+
 }  // namespace engine

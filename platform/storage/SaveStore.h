@@ -1,6 +1,7 @@
 #pragma once
 // The save store: integers, booleans and date-times under string keys. Every Save is on disk when it
-// returns. Loading a key stored with another type gives the default.
+// returns (inside a Transaction: when the outermost one ends). Loading a key stored with another type
+// gives the default.
 
 #include <string_view>
 #include <type_traits>
@@ -32,6 +33,17 @@ public:
     static bool KeyExists(std::string_view key);
     /// Deleting an absent key does nothing.
     static void DeleteKey(std::string_view key);
+
+    /// Makes the saves and deletes done while it lives one change: after a kill or a power cut the store
+    /// holds all of them or none. Loads in between see them. Scopes nest; the outermost one commits
+    /// when it ends. Main thread only.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
 
 private:
     static int LoadInt(std::string_view key, int defaultValue);

@@ -3,7 +3,7 @@
 //   entries(key TEXT PRIMARY KEY, type TEXT NOT NULL, value)
 // where type is int, float, bool, string or datetime. Every write is its own transaction, synced into the
 // write-ahead log, so it is on disk when the call returns (a kill leaves "<name>-wal" beside the file;
-// the next open folds it in).
+// the next open folds it in). Writes between BeginTransaction and EndTransaction are one transaction.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "platform/storage/detail/StoreCheck.h"
 
@@ -30,13 +32,17 @@ public:
     /// line, and a fresh store takes its place; the file is checked before anything in it changes, so the
     /// renamed file keeps its bytes. A store that can be read but not written (a read-only file or
     /// folder) is copied into memory with one log line: its values are used, nothing is saved, nothing
-    /// is moved. Null only when no file could be opened or created (or another program holds it locked).
+    /// is moved. A disk that fails (full, an I/O error) is no reason to move a file: a store that can be
+    /// read is copied into memory as a read-only one is, one that cannot is left as it is. Null only
+    /// when no file could be opened, read or created (or another program holds it locked).
     static std::unique_ptr<KeyValueFile> OpenFile(const std::filesystem::path& path, std::string_view label);
     static std::unique_ptr<KeyValueFile> OpenInMemory(std::string_view label);
     /// Makes a store of an open database, which it takes over (closed on failure): an empty one gets the
-    /// table, one with any other layout is refused: null, with why in `why`, or in a log line without it.
+    /// table, one with any other layout is refused: null, with why in `why`, or in a log line without it;
+    /// `verdict`, when given, says which (Unavailable when the disk failed).
     static std::unique_ptr<KeyValueFile> OpenDatabase(sqlite3* db, std::string_view label,
-                                                      std::string* why = nullptr);
+                                                      std::string* why = nullptr,
+                                                      StoreVerdict* verdict = nullptr);
     ~KeyValueFile();
 
     /// Every read gives nothing for a key that is absent, whose row's type is not `type` (compared as
@@ -51,8 +57,14 @@ public:
     bool Contains(std::string_view key);
     void Erase(std::string_view key);
 
+    /// The writes until the matching EndTransaction are one change: on disk all of them or none, after a
+    /// kill or a power cut too. Reads in between see them. Pairs nest; the outermost End commits.
+    void BeginTransaction();
+    void EndTransaction();
+
     const std::filesystem::path& path() const { return path_; }
-    /// True when the file could not be written and this store is its copy in memory.
+    /// True when the file could not be written (at open or later, when the disk filled) and this store
+    /// is its copy in memory.
     bool readOnly() const { return readOnly_; }
 
     static constexpr int kSchemaVersion = kStoreSchemaVersion;
@@ -64,7 +76,24 @@ private:
     // value column's SQLite type.
     template <class Read>
     bool Select(std::string_view key, Read&& read);
-    void Write(sqlite3_stmt* stmt, std::string_view key);
+
+    // One write: a value of `type` under `key`, or its deletion (no value). A view while it is made;
+    // the open transaction keeps its own copies.
+    template <class Text>
+    struct BasicChange {
+        Text key;
+        ValueType type = ValueType::Int;
+        std::variant<std::monostate, std::int64_t, double, Text> value;
+    };
+    using Change = BasicChange<std::string_view>;
+    using KeptChange = BasicChange<std::string>;
+    static Change View(const KeptChange& kept);
+    static KeptChange Keep(const Change& change);
+    void Write(const Change& change);
+    int Step(const Change& change);
+    // The file failed under a write: the store goes on from a copy in memory, with the changes of the
+    // open transaction, and the file keeps what was committed.
+    void FallBackToMemory(int rc);
     void ReportFailure(const char* what, int rc);
 
     std::mutex mutex_;
@@ -75,6 +104,8 @@ private:
     std::filesystem::path path_;
     std::string label_;
     bool readOnly_ = false;
+    int depth_ = 0;                    // transactions begun and not yet ended
+    std::vector<KeptChange> pending_;  // the open transaction's writes, to carry over to memory
 };
 
 }  // namespace engine::detail

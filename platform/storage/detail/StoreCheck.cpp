@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <string_view>
 #include <vector>
 
@@ -26,8 +27,12 @@ std::string Lower(std::string s) {
     return s;
 }
 
-StoreVerdict Classify(sqlite3* db, int rc, std::string& detail) {
-    detail = sqlite3_errmsg(db);
+}  // namespace
+
+StoreVerdict ClassifyFailure(sqlite3* db, int rc, std::string& detail) {
+    detail = DescribeFailure(db, rc);
+    if (IsDiskFailure(rc) && (rc & 0xff) != SQLITE_CANTOPEN && (rc & 0xff) != SQLITE_READONLY)
+        return StoreVerdict::Unavailable;
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -44,6 +49,8 @@ StoreVerdict Classify(sqlite3* db, int rc, std::string& detail) {
             return StoreVerdict::Unreadable;
     }
 }
+
+namespace {
 
 /// Runs `sql` and hands every row to `row`; SQLITE_DONE when all went well.
 template <class Row>
@@ -99,7 +106,7 @@ StoreVerdict CheckStore(sqlite3* db, std::string& detail) {
     int rc = EachRow(db, "PRAGMA quick_check", [&](sqlite3_stmt* s) {
         if (verdict.empty()) verdict = TextAt(s, 0);
     });
-    if (rc != SQLITE_DONE) return Classify(db, rc, detail);
+    if (rc != SQLITE_DONE) return ClassifyFailure(db, rc, detail);
     if (verdict != "ok") {
         detail =
             verdict.empty() ? std::string("the integrity check gave no verdict") : verdict.substr(0, 200);
@@ -108,7 +115,7 @@ StoreVerdict CheckStore(sqlite3* db, std::string& detail) {
 
     int version = 0;
     rc = EachRow(db, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
-    if (rc != SQLITE_DONE) return Classify(db, rc, detail);
+    if (rc != SQLITE_DONE) return ClassifyFailure(db, rc, detail);
     if (version > kStoreSchemaVersion) {
         detail = fmt::format("layout version {} is newer than this game's {}", version, kStoreSchemaVersion);
         return StoreVerdict::NewerSchema;
@@ -122,7 +129,7 @@ StoreVerdict CheckStore(sqlite3* db, std::string& detail) {
         if (name.rfind("sqlite_", 0) != 0) ++objects;
         if (type == "trigger" && table == "entries") ++triggers;
     });
-    if (rc != SQLITE_DONE) return Classify(db, rc, detail);
+    if (rc != SQLITE_DONE) return ClassifyFailure(db, rc, detail);
     if (entriesKind.empty()) {
         if (objects == 0) return StoreVerdict::Empty;
         detail = "it holds other tables and no entries table";
@@ -143,7 +150,7 @@ StoreVerdict CheckStore(sqlite3* db, std::string& detail) {
         columns.push_back({Lower(TextAt(s, 1)), Lower(TextAt(s, 2)), sqlite3_column_int(s, 3) != 0,
                            sqlite3_column_int(s, 5)});
     });
-    if (rc != SQLITE_DONE) return Classify(db, rc, detail);
+    if (rc != SQLITE_DONE) return ClassifyFailure(db, rc, detail);
     auto find = [&](std::string_view name) -> const Column* {
         for (const Column& c : columns)
             if (c.name == name) return &c;
@@ -165,7 +172,7 @@ StoreVerdict CheckStore(sqlite3* db, std::string& detail) {
     }
     bool unique = false;
     rc = KeyIsUnique(db, columns, unique);
-    if (rc != SQLITE_DONE) return Classify(db, rc, detail);
+    if (rc != SQLITE_DONE) return ClassifyFailure(db, rc, detail);
     if (!unique) {
         detail = "its key column is not unique";
         return StoreVerdict::NotAStore;
@@ -187,9 +194,52 @@ const char* AsideReason(StoreVerdict verdict) {
         case StoreVerdict::Busy:
         case StoreVerdict::CantOpen:
         case StoreVerdict::Unreadable:
+        case StoreVerdict::Unavailable:
             return "unreadable";
     }
     return "unreadable";
+}
+
+bool ShownNotAStore(StoreVerdict verdict) {
+    switch (verdict) {
+        case StoreVerdict::Corrupt:
+        case StoreVerdict::NotAStore:
+        case StoreVerdict::NewerSchema:
+        case StoreVerdict::Unreadable:
+            return true;
+        case StoreVerdict::Ok:
+        case StoreVerdict::Empty:
+        case StoreVerdict::Busy:
+        case StoreVerdict::CantOpen:
+        case StoreVerdict::Unavailable:
+            return false;
+    }
+    return false;
+}
+
+bool IsDiskFailure(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_NOLFS:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string DescribeFailure(sqlite3* db, int rc) {
+    // The shared-memory index and a log that cannot grow fail as I/O errors; errno tells the full disk.
+    const bool io = (rc & 0xff) == SQLITE_IOERR || (rc & 0xff) == SQLITE_CANTOPEN;
+    if ((rc & 0xff) == SQLITE_FULL || (io && db && sqlite3_system_errno(db) == ENOSPC))
+        return "the disk is full";
+    if (!db || sqlite3_errcode(db) == SQLITE_OK) return sqlite3_errstr(rc);
+    return sqlite3_errmsg(db);
 }
 
 }  // namespace engine::detail

@@ -12,6 +12,8 @@
 #include "StoreFixture.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/SaveStore.h"
+#include "tests/support/FaultyDisk.h"
+#include "tests/support/KillHarness.h"
 
 using engine::DateTime;
 using engine::Preferences;
@@ -20,6 +22,7 @@ using storage_test::RawDb;
 using storage_test::ReadAll;
 using storage_test::RunWithoutPrivileges;
 using storage_test::StoreFixture;
+using testing_support::FaultyDisk;
 namespace fs = std::filesystem;
 
 namespace {
@@ -265,6 +268,116 @@ TEST_F(HostileStoreTest, WritersKilledAtRandomPointsLoseNothingThatWasSaved) {
         engine::Storage::Close();
     }
     RecordProperty("writes_in_flight_that_landed", landedInFlight);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kGroupSize = 11;
+
+std::string GroupKey(int i) {
+    return "Group" + std::to_string(i);
+}
+
+/// Every key of the group as it is stored: one value for all, or "mixed".
+std::string GroupState() {
+    std::string first;
+    for (int i = 0; i < kGroupSize; ++i) {
+        const std::string v =
+            SaveStore::KeyExists(GroupKey(i)) ? std::to_string(SaveStore::Load(GroupKey(i), -1)) : "absent";
+        if (i == 0) first = v;
+        if (v != first) return "mixed";
+    }
+    return first;
+}
+
+class CutTransactionTest : public StoreFixture, public ::testing::WithParamInterface<FaultyDisk::Cut> {
+protected:
+    FaultyDisk disk;
+};
+
+// A change of eleven keys, cut by each of its syncs in turn (and by every sync of the writes before and
+// after it): the store holds the change whole or not at all, and opens cleanly.
+TEST_P(CutTransactionTest, AChangeOfManyKeysLandsWholeOrNotAtAll) {
+    int before = 0, after = 0;
+    bool finished = false;
+    for (int n = 1; !finished && n < 100; ++n) {
+        SCOPED_TRACE("cut at sync " + std::to_string(n));
+        OpenStores();
+        for (int i = 0; i < kGroupSize; ++i) SaveStore::Save(GroupKey(i), 3);
+        engine::Storage::Close();
+        const testing_support::ChildEnd end = testing_support::RunChild([&](int fd) {
+            if (!engine::Storage::Open(dir)) _exit(3);
+            disk.CutAtSync(n, GetParam());
+            {
+                SaveStore::Transaction reset;
+                for (int i = 0; i < kGroupSize; ++i) SaveStore::DeleteKey(GroupKey(i));
+            }
+            testing_support::ReportLine(fd, "reset");
+            SaveStore::Save("After", 1);
+            engine::Storage::Close();
+            testing_support::ReportLine(fd, "done");
+        });
+        finished = end.exitedCleanly;
+        ASSERT_TRUE(end.killed || finished);
+        OpenStores();
+        const std::string state = GroupState();
+        if (!end.lines.empty())
+            EXPECT_EQ(state, "absent") << "the reset returned";
+        else
+            EXPECT_TRUE(state == "3" || state == "absent") << state;
+        before += state == "3";
+        after += state == "absent";
+        EXPECT_TRUE(Log().empty()) << Log()[0];
+        EXPECT_TRUE(FilesStartingWith("save.db.").empty());
+        engine::Storage::Close();
+        fs::remove(savePath());
+        fs::remove(savePath().string() + "-wal");
+        fs::remove(savePath().string() + "-shm");
+    }
+    EXPECT_TRUE(finished) << "a cut past the last sync lets the writer finish";
+    EXPECT_GT(before, 0);
+    EXPECT_GT(after, 0);
+    RecordProperty("cuts_before", before);
+    RecordProperty("cuts_after", after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutTransactionTest,
+                         ::testing::Values(FaultyDisk::Cut::Kill, FaultyDisk::Cut::PowerCut),
+                         [](const auto& param) {
+                             return param.param == FaultyDisk::Cut::Kill ? std::string("Kill")
+                                                                         : std::string("PowerCut");
+                         });
+
+// Writers of eleven-key changes killed at random moments: each change is there whole or not at all.
+TEST_F(HostileStoreTest, WritersOfChangesKilledAtRandomPointsNeverLeaveHalfAChange) {
+    constexpr int kTrials = 40;
+    std::mt19937 random(20261227);
+    std::uniform_int_distribution<useconds_t> delayMicros(0, 25000);
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const testing_support::ChildEnd end = testing_support::RunChild(
+            [&](int) {
+                if (!engine::Storage::Open(dir)) _exit(3);
+                for (int n = std::max(0, SaveStore::Load(GroupKey(0), 0)) + 1;; ++n) {
+                    SaveStore::Transaction change;
+                    for (int i = 0; i < kGroupSize; ++i) SaveStore::Save(GroupKey(i), n);
+                    if (n % 3 == 0)
+                        for (int i = 1; i < kGroupSize; ++i) SaveStore::DeleteKey(GroupKey(i));
+                    // A nested scope commits nothing of its own.
+                    SaveStore::Transaction nested;
+                    if (n % 3 == 0)
+                        for (int i = 1; i < kGroupSize; ++i) SaveStore::Save(GroupKey(i), n);
+                }
+            },
+            delayMicros(random));
+        ASSERT_TRUE(end.killed);
+        OpenStores();
+        EXPECT_NE(GroupState(), "mixed");
+        EXPECT_TRUE(Log().empty()) << Log()[0];
+        engine::Storage::Close();
+    }
 }
 
 }  // namespace

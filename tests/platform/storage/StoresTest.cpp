@@ -186,6 +186,45 @@ TEST_F(StoresTest, AWriteSurvivesAKillRightAfterItReturns) {
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(StoresTest, ATransactionReachesTheFileWhenItsOutermostScopeEnds) {
+    OpenStores();
+    SaveStore::Save("TotalCoin", 100);
+    SaveStore::Save("StatGas", 2);
+    RawDb other(savePath());  // another program looking at the file, as the sqlite3 tool would
+    {
+        SaveStore::Transaction purchase;
+        SaveStore::Save("TotalCoin", 70);
+        {
+            SaveStore::Transaction levels;
+            SaveStore::Save("UpgradeProgressEngine", 1);
+            SaveStore::DeleteKey("StatGas");
+        }
+        EXPECT_EQ(SaveStore::Load("TotalCoin", -1), 70) << "the game reads its own changes at once";
+        EXPECT_FALSE(SaveStore::KeyExists("StatGas"));
+        EXPECT_EQ(other.Scalar("SELECT value FROM entries WHERE key = 'TotalCoin'"), "100");
+        EXPECT_EQ(other.Scalar("SELECT count(*) FROM entries WHERE key = 'UpgradeProgressEngine'"), "0")
+            << "an inner scope commits nothing";
+    }
+    EXPECT_EQ(other.Scalar("SELECT value FROM entries WHERE key = 'TotalCoin'"), "70");
+    EXPECT_EQ(other.Scalar("SELECT value FROM entries WHERE key = 'UpgradeProgressEngine'"), "1");
+    EXPECT_EQ(other.Scalar("SELECT count(*) FROM entries WHERE key = 'StatGas'"), "0");
+    Reopen();
+    EXPECT_EQ(SaveStore::Load("TotalCoin", -1), 70);
+    EXPECT_TRUE(Log().empty()) << Log()[0];
+}
+
+TEST_F(StoresTest, ATransactionWorksOnTheStoresInMemory) {
+    {
+        SaveStore::Transaction change;
+        SaveStore::Save("TotalCoin", 5);
+        SaveStore::Save("StatGas", 1);
+    }
+    SaveStore::Save("TotalCoin", 6);
+    EXPECT_EQ(SaveStore::Load("TotalCoin", -1), 6);
+    EXPECT_EQ(SaveStore::Load("StatGas", -1), 1);
+    EXPECT_TRUE(Log().empty()) << Log()[0];
+}
+
 TEST_F(StoresTest, DataFolderIsCreatedWhenMissing) {
     dir /= "nested/deeper";
     OpenStores();
