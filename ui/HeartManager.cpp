@@ -74,8 +74,12 @@ void HeartManager::TimerCountDown() {
     if (_remainingTime < _zeroTime) return;
     // One heart per expiry, however long the game was away; the next wait starts now.
     _canCountDown = false;
-    SaveStore::Save(kHeartCountKey, std::min(_heartCount + 1, kMaxHearts));
-    SaveStore::DeleteKey(kHeartTimerKey);
+    {
+        // Both or neither: a heart counted with its expired wait still stored would be counted twice.
+        SaveStore::Transaction refill;
+        SaveStore::Save(kHeartCountKey, std::min(_heartCount + 1, kMaxHearts));
+        SaveStore::DeleteKey(kHeartTimerKey);
+    }
     SetValues();
 }
 
