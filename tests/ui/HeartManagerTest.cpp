@@ -6,6 +6,9 @@
 #include "core/GameManager.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/SaveStore.h"
+#include "tests/support/FaultyDisk.h"
+#include "tests/support/KillHarness.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/ScreensFixture.h"
 #include "ui/GetMoreHeart.h"
 #include "ui/LeaveScreen.h"
@@ -148,6 +151,42 @@ TEST_F(HeartsTest, AnEndedWaitGivesBackExactlyOneHeart) {
         Wait(60);
         EXPECT_EQ(SaveStore::Load(HeartManager::kLastGameTimeKey, DateTime{}) == now, c.waiting);
     }
+}
+
+TEST_F(HeartsTest, ARefillCutAtAnySyncCountsItsHeartOnce) {
+    // Cut between the raised count and the end of its wait, the next launch would find the wait over
+    // and give the same heart again.
+    testing_support::TempDir dir("hearts");
+    const DateTime unlock = now.AddSeconds(5);
+    auto prepare = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove(e.path());
+        ASSERT_TRUE(engine::Storage::Open(dir.path()));
+        SaveStore::Save(HeartManager::kHeartCountKey, 3);
+        SaveStore::Save(HeartManager::kHeartTimerKey, unlock);
+        engine::Storage::Close();
+    };
+    testing_support::FaultyDisk disk;
+    bool ranThrough = false;
+    for (int n = 1; !ranThrough && n < 40; ++n) {
+        SCOPED_TRACE("cut at sync " + std::to_string(n));
+        prepare();
+        const testing_support::ChildEnd end = testing_support::RunChild([&](int) {
+            if (!engine::Storage::Open(dir.path())) _exit(3);
+            Launch();
+            disk.CutAtSync(n, testing_support::FaultyDisk::Cut::Kill);
+            Wait(6);
+        });
+        ranThrough = end.exitedCleanly;
+        ASSERT_TRUE(engine::Storage::Open(dir.path()));
+        const int held = StoredCount();
+        const DateTime wait = SaveStore::Load(HeartManager::kHeartTimerKey, DateTime{});
+        engine::Storage::Close();
+        EXPECT_TRUE(held == 3 || held == 4) << held;
+        if (held == 4) EXPECT_NE(wait, unlock) << "the heart is counted and its ended wait still stored";
+        if (held == 3) EXPECT_EQ(wait, unlock);
+    }
+    EXPECT_TRUE(ranThrough);
 }
 
 TEST_F(HeartsTest, AnUnreadableTimerIsReplacedByAFreshWaitThatLasts) {
