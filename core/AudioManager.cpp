@@ -57,6 +57,8 @@ void OneShot(const engine::Ref<AudioSource>& source, const std::shared_ptr<Audio
     s->PlayOneShot(clip);
 }
 
+constexpr float kMuteSeconds = 0.2f;  // seconds of scaled game time
+
 }  // namespace
 
 const std::shared_ptr<AudioMixerSnapshot>& AudioManager::WithMutes(
@@ -68,12 +70,22 @@ const std::shared_ptr<AudioMixerSnapshot>& AudioManager::WithMutes(
 
 void AudioManager::MuteSound(bool isMuted) {
     _isSoundMuted = isMuted;
-    Transition(WithMutes(normalSnapshot), 0.2f, "MuteSound");
+    Transition(WithMutes(normalSnapshot), kMuteSeconds, "MuteSound");
 }
 
 void AudioManager::MuteMusic(bool isMuted) {
     _isMusicMuted = isMuted;
-    Transition(WithMutes(normalSnapshot), 0.2f, "MuteMusic");
+    Transition(WithMutes(normalSnapshot), kMuteSeconds, "MuteMusic");
+}
+
+void AudioManager::MuteSoundAtOnce(bool isMuted) {
+    _isSoundMuted = isMuted;
+    Transition(WithMutes(normalSnapshot), 0.0f, "MuteSound");
+}
+
+void AudioManager::MuteMusicAtOnce(bool isMuted) {
+    _isMusicMuted = isMuted;
+    Transition(WithMutes(normalSnapshot), 0.0f, "MuteMusic");
 }
 
 void AudioManager::SwitchToUpgradeSnapshot() {

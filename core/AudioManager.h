@@ -42,6 +42,10 @@ public:
     /// `mutedSnapshot` whatever music says, music off alone is `musicMutedSnapshot`.
     void MuteSound(bool isMuted);
     void MuteMusic(bool isMuted);
+    /// The same without the 0.2 s move: a scene's start applies a stored mute so, or the level's first
+    /// sounds would be heard fading out.
+    void MuteSoundAtOnce(bool isMuted);
+    void MuteMusicAtOnce(bool isMuted);
     /// The garage or level mix, unless a mute setting calls for its own snapshot.
     void SwitchToUpgradeSnapshot();
     void SwitchToNormalSnapshot();

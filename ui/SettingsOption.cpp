@@ -27,13 +27,13 @@ void SettingsOption::Start() {
     bool hasFlag = true;
     if (sound) {
         _isOff = Preferences::GetInt(kSoundKey, kOn) == kOff;
-        if (_isOff) Managers::AudioManager::Instance()->MuteSound(true);
+        if (_isOff) Managers::AudioManager::Instance()->MuteSoundAtOnce(true);  // before the level is heard
     } else if (vibration) {
         _isOff = Preferences::GetInt(kVibrationKey, kOn) == kOff;
         Haptics::set_hapticsEnabled(!_isOff);
     } else if (music) {
         _isOff = Preferences::GetInt(kMusicKey, kOn) == kOff;
-        if (_isOff) Managers::AudioManager::Instance()->MuteMusic(true);
+        if (_isOff) Managers::AudioManager::Instance()->MuteMusicAtOnce(true);
     } else {
         hasFlag = false;
     }

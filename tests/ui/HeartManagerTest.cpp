@@ -183,8 +183,11 @@ TEST_F(HeartsTest, ARefillCutAtAnySyncCountsItsHeartOnce) {
         const DateTime wait = SaveStore::Load(HeartManager::kHeartTimerKey, DateTime{});
         engine::Storage::Close();
         EXPECT_TRUE(held == 3 || held == 4) << held;
-        if (held == 4) EXPECT_NE(wait, unlock) << "the heart is counted and its ended wait still stored";
-        if (held == 3) EXPECT_EQ(wait, unlock);
+        if (held == 4) {
+            EXPECT_NE(wait, unlock) << "the heart is counted and its ended wait still stored";
+        } else {
+            EXPECT_EQ(wait, unlock);
+        }
     }
     EXPECT_TRUE(ranThrough);
 }

@@ -47,6 +47,7 @@ protected:
         audio->upgradeSnapshot = mixer->CreateSnapshot("Upgrade");
         audio->mutedSnapshot = mixer->CreateSnapshot("Muted");
         audio->musicMutedSnapshot = mixer->CreateSnapshot("MusicMuted");
+        audio->mutedSnapshot->SetVolume(*effects, engine::kSilentDecibels);
         audio->sfxSource = go->AddComponent<engine::AudioSource>();
         audio->sfxSource->playOnAwake = false;
         audio->buttonClickSfx = engine::AudioClip::Create("click", 0.1f);
@@ -78,6 +79,7 @@ protected:
     void Press(SettingsOption* option) { option->GetComponent<engine::Button>()->Click(); }
 
     std::shared_ptr<engine::AudioMixer> mixer = engine::AudioMixer::Create("Mixer");
+    std::shared_ptr<engine::AudioMixerGroup> effects = mixer->CreateGroup("Effects");  // silent when muted
     Managers::AudioManager* audio = nullptr;
     engine::Image* image = nullptr;
     engine::RectTransform* knob = nullptr;
@@ -185,8 +187,8 @@ TEST_F(SettingsTest, SoundAndMusicHoldTogetherAtSceneStartAndAfterEachPress) {
             SCOPED_TRACE(testing::Message()
                          << "order " << static_cast<int>(order) << ", sound " << (soundOff ? "off" : "on")
                          << ", music " << (musicOff ? "off" : "on"));
-            audio->MuteSound(false);  // as a fresh launch finds the manager
-            audio->MuteMusic(false);
+            audio->MuteSoundAtOnce(false);  // as a fresh launch finds the manager
+            audio->MuteMusicAtOnce(false);
             Preferences::SetInt(SettingsOption::kSoundKey, soundOff ? 1 : 0);
             Preferences::SetInt(SettingsOption::kMusicKey, musicOff ? 1 : 0);
             // One scene start: the level's music controller and the two toggles wake in this order.
@@ -214,6 +216,8 @@ TEST_F(SettingsTest, SoundAndMusicHoldTogetherAtSceneStartAndAfterEachPress) {
             scene->SetActive(true);
             Frames(1);
             EXPECT_EQ(Snapshot(), expected(soundOff, musicOff)) << "at the start";
+            // Already silent in the level's first frame, not fading out over its first sounds.
+            EXPECT_FLOAT_EQ(effects->volume(), soundOff ? engine::kSilentDecibels : 0.0f);
 
             Press(sound);
             EXPECT_EQ(Snapshot(), expected(!soundOff, musicOff)) << "after the sound press";
