@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -55,8 +56,10 @@ std::optional<DateTime> ParseTime(const nlohmann::json& v) {
     const std::string& text = v.get_ref<const std::string&>();
     DateTime t;
     if (!DateTime::ParseIso8601(text, t) || !InRange(t)) return std::nullopt;
-    const std::string back = t.ToIso8601();
-    if (text.size() < 10 || back.compare(0, 10, text, 0, 10) != 0) return std::nullopt;
+    int y = 0, m = 0, d = 0, y2 = 0, m2 = 0, d2 = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d", &y, &m, &d) != 3 ||
+        std::sscanf(t.ToIso8601().c_str(), "%d-%d-%d", &y2, &m2, &d2) != 3 || y != y2 || m != m2 || d != d2)
+        return std::nullopt;
     return t;
 }
 
