@@ -48,7 +48,8 @@ TEST_F(AsideNameTest, WhateverStandsThereIsMovedAsItIs) {
     };
     const Case cases[] = {
         {"a file", [](const fs::path& p) { Write(p, "bytes"); }, fs::file_type::regular},
-        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, fs::file_type::directory},
+        {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+         fs::file_type::directory},
         {"a FIFO", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
         {"a link, not followed", [&](const fs::path& p) { fs::create_symlink(dir / "target", p); },
          fs::file_type::symlink},
