@@ -79,8 +79,8 @@ public:
     /// moved aside as "<name>.unreadable-YYYYMMDD-HHMMSS" and the schedule starts empty. Channels and
     /// notifications with values outside the limits are left out with one log line; the rest is kept
     /// and the file as it was is moved aside as "<name>.refused-YYYYMMDD-HHMMSS". False when the file
-    /// cannot be written (or a bad one moved aside); the schedule then lives in memory. Empty: memory
-    /// only.
+    /// cannot be written, or a bad one cannot be moved aside; the schedule then lives in memory. Empty:
+    /// memory only.
     [[nodiscard]] static bool Open(const std::filesystem::path& file);
     /// Back to an empty schedule in memory (tests and shut-down).
     static void Close();
