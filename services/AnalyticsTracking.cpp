@@ -4,6 +4,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "economy/Saturating.h"
 #include "platform/core/Scene.h"
 #include "platform/sdk/AppAnalytics.h"
 #include "platform/sdk/GameAnalytics.h"
@@ -40,7 +41,9 @@ void AnalyticsTracking::Start() {
     GameAnalytics::NewProgressionEvent(GAProgressionStatus::Start,
                                        fmt::format(fmt::runtime(kLevelProgression), _levelIndex));
     PublisherSdk::LevelStarted(PublisherLevelType::Regular, _levelIndex);
-    _attemptCount = attempt + 1;
+    // Saturating, as the wallet is: a counter at the top of the range stays there instead of turning
+    // negative.
+    _attemptCount = economy::SaturatingAdd(attempt, 1);
     engine::SaveStore::Save(attemptKey, _attemptCount);
 }
 

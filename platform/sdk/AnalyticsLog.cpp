@@ -1,9 +1,12 @@
 #include "platform/sdk/AnalyticsLog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <mutex>
 
 #include "platform/core/Log.h"
@@ -23,19 +26,56 @@ struct AnalyticsRecord final : Subsystem {
     std::deque<AnalyticsCall> calls;
 };
 
+/// Empty when the whole line went to the end of the file; otherwise why not. Only a regular file is
+/// written, and opening never waits: a FIFO in its place is refused, with or without a reader.
+std::string AppendLine(const std::filesystem::path& file, const std::string& line) {
+    const int fd =
+        open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        if (stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+        return std::strerror(error);
+    }
+    std::string why;
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        why = "it is not a regular file";
+    } else {
+        std::string_view rest = line;
+        while (!rest.empty()) {
+            const ssize_t n = write(fd, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                why = n < 0 ? std::strerror(errno) : "nothing could be written";
+                // No half line left behind for the next one to run into.
+                if (rest.size() != line.size()) {
+                    const int ignored = ftruncate(fd, st.st_size);
+                    (void)ignored;
+                }
+                break;
+            }
+            rest.remove_prefix(static_cast<std::size_t>(n));
+        }
+    }
+    close(fd);
+    return why;
+}
+
 void Append(const AnalyticsCall& call) {
     nlohmann::json line = {
         {"time", call.time}, {"backend", call.backend}, {"name", call.name}, {"parameters", call.parameters}};
     // Text that is not UTF-8 is replaced rather than allowed to throw: a record never stops the game.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
     std::lock_guard lock(g_fileMutex);
     if (g_file.empty()) return;
-    std::ofstream out(g_file, std::ios::app | std::ios::binary);
-    if (out) out << text << '\n' << std::flush;
-    if (out) return;
-    if (g_reportedFailure) return;
+    const std::string why = AppendLine(g_file, text);
+    if (why.empty() || g_reportedFailure) return;
     g_reportedFailure = true;
-    Log::Warning("Analytics: cannot write " + g_file.string() + " (" + std::strerror(errno) +
+    Log::Warning("Analytics are not being written: cannot write " + g_file.string() + " (" + why +
                  "); calls are kept in memory only");
 }
 

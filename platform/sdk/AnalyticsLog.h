@@ -31,8 +31,9 @@ public:
     static void SetFile(std::filesystem::path file);
     static std::filesystem::path File();
 
-    /// Appends one line and keeps the call. A file that cannot be written is reported once in the log (per
-    /// SetFile) and the call is still kept in memory. Main thread.
+    /// Appends one line and keeps the call. Only a regular file is written, and never waited on (a FIFO
+    /// or a folder in its place is refused at once). A file that cannot be written is reported once in the
+    /// log (per SetFile) and the call is still kept in memory. Main thread.
     static void Record(std::string_view backend, std::string_view name,
                        nlohmann::json parameters = nlohmann::json::object());
 

@@ -8,6 +8,7 @@
 // session bus offers one, else writes it to the engine log. Tests install a back end of their own
 // (SetService) or a presenter (SetPresenter). Main thread only.
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -62,18 +63,24 @@ public:
     static void CancelAllDisplayedNotifications();
     /// Registering an id again replaces that channel.
     static void RegisterNotificationChannel(const NotificationChannel& channel);
-    /// The new notification's id; 0 (and a log line) when the channel is not registered.
+    /// The new notification's id; 0 (and a log line) when the channel is not registered, or the time or
+    /// the repeat interval is outside the limits below.
     static int SendNotification(const LocalNotification& notification, const std::string& channelId);
     static NotificationStatus CheckScheduledNotificationStatus(int id);
     /// Forgets the notification, shown or not; an unknown id does nothing.
     static void CancelNotification(int id);
-    /// Replaces a scheduled notification's content and time, keeping its id; others are left alone.
+    /// Replaces a scheduled notification's content and time, keeping its id; others, and content outside
+    /// the limits below (with a log line), are left alone.
     static void UpdateScheduledNotification(int id, const LocalNotification& notification,
                                             const std::string& channelId);
 
-    /// The local back end reads and from now on writes `file` (created when absent). A file that is not
-    /// a readable schedule is moved aside (name + ".unreadable") and the schedule starts empty. False
-    /// when the file cannot be written; the schedule then lives in memory. Empty: memory only.
+    /// The local back end reads and from now on writes `file` (created when absent). Whatever stands there
+    /// that is not a readable schedule (a folder, a FIFO, a device, garbage, more than kMaxFileBytes) is
+    /// moved aside as "<name>.unreadable-YYYYMMDD-HHMMSS" and the schedule starts empty. Channels and
+    /// notifications with values outside the limits are left out with one log line; the rest is kept
+    /// and the file as it was is moved aside as "<name>.refused-YYYYMMDD-HHMMSS". False when the file
+    /// cannot be written, or a bad one cannot be moved aside; the schedule then lives in memory. Empty:
+    /// memory only.
     [[nodiscard]] static bool Open(const std::filesystem::path& file);
     /// Back to an empty schedule in memory (tests and shut-down).
     static void Close();
@@ -89,6 +96,14 @@ public:
     static void DeliverDue();
 
     static constexpr const char* kFileName = "notifications.json";
+    /// The largest schedule file read or written.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+    /// A repeat interval is 0 (shown once) or within these (a minute to a hundred years).
+    static constexpr double kMinRepeatSeconds = 60;
+    static constexpr double kMaxRepeatSeconds = 100 * 365.25 * 86400;
+    /// Times are within the years kFirstYear to kLastYear.
+    static constexpr int kFirstYear = 1970;
+    static constexpr int kLastYear = 9999;
 };
 
 }  // namespace engine

@@ -1,34 +1,15 @@
 #include "platform/sdk/PublishedFile.h"
 
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <limits>
-#include <new>
 #include <nlohmann/json.hpp>
+
+#include "platform/sdk/detail/RegularFile.h"
 
 namespace engine {
 
 namespace {
-
-std::string LimitText() {
-    return fmt::format("{} KiB", kMaxPublishedBytes / 1024);
-}
-
-class FileCloser {
-public:
-    explicit FileCloser(int fd) : fd_(fd) {}
-    ~FileCloser() { close(fd_); }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
-
-private:
-    int fd_;
-};
 
 // Collects the top object's numbers as the parser goes; the parser itself keeps its nesting on a heap
 // stack, so a deep file costs memory, bounded by the file's size, never stack.
@@ -99,60 +80,26 @@ private:
 }  // namespace
 
 PublishedBytes ReadPublishedFile(const std::filesystem::path& file) {
+    detail::FileBytes bytes = detail::ReadRegularFile(file, kMaxPublishedBytes);
     PublishedBytes r;
-    // Non-blocking, so that opening a FIFO with no writer returns at once; the type is checked next.
-    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        r.why = std::strerror(errno);
-        return r;
-    }
-    FileCloser closer(fd);
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        r.why = std::strerror(errno);
-        return r;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        r.why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
-        return r;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxPublishedBytes) {
-        r.why = "it is larger than " + LimitText();
-        return r;
-    }
-    try {
-        // One byte more than the limit, to notice a file that grew since it was measured.
-        r.content.resize(kMaxPublishedBytes + 1);
-        std::size_t have = 0;
-        while (have < r.content.size()) {
-            const ssize_t n = read(fd, r.content.data() + have, r.content.size() - have);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                r.why = std::strerror(errno);
-                r.content.clear();
-                return r;
-            }
-            if (n == 0) break;
-            have += static_cast<std::size_t>(n);
-        }
-        if (have > kMaxPublishedBytes) {
-            r.why = "it is larger than " + LimitText();
-            r.content.clear();
-            return r;
-        }
-        r.content.resize(have);
-        r.content.shrink_to_fit();
-    } catch (const std::bad_alloc&) {
-        r.why = "no memory to read it";
-        r.content.clear();
-        return r;
-    }
-    r.ok = true;
+    r.ok = bytes.state == detail::FileBytes::State::Read;
+    r.content = std::move(bytes.content);
+    r.why = std::move(bytes.why);
     return r;
 }
 
 PublishedValues ParsePublishedValues(std::string_view json) {
     PublishedValues out;
+    // Said apart from other bad bytes: the parser would take a NUL for the end of the text and drop what
+    // follows, and a file saved as UTF-16 would only be "not valid JSON, at byte 1".
+    if (json.starts_with("\xFF\xFE") || json.starts_with("\xFE\xFF")) {
+        out.why = "it is UTF-16 or UTF-32 text (a byte-order mark says so), not UTF-8";
+        return out;
+    }
+    if (const std::size_t nul = json.find('\0'); nul != std::string_view::npos) {
+        out.why = fmt::format("it holds a NUL byte, at byte {}", nul + 1);
+        return out;
+    }
     try {
         Collector collector(out);
         out.ok = nlohmann::json::sax_parse(json.begin(), json.end(), &collector);

@@ -48,6 +48,7 @@ struct PublishedValues {
     static constexpr std::size_t kSkippedKept = 5;
 };
 
+/// UTF-8 text, a leading byte-order mark skipped; a NUL byte anywhere, or UTF-16 or UTF-32 text, is refused.
 PublishedValues ParsePublishedValues(std::string_view json);
 
 /// A key from a published file as a log line may show it: quoted, at most 40 bytes of it, every byte

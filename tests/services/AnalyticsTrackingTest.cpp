@@ -118,4 +118,17 @@ TEST_F(AnalyticsTrackingTest, AFirstRunASecondCompletionAndAReloadReportInOrder)
     EXPECT_EQ(engine::Preferences::GetInt("LastLevel", 0), 12);
 }
 
+TEST_F(AnalyticsTrackingTest, AnAttemptCounterAtTheLargestIntStaysThere) {
+    engine::SaveStore::Save("Attempt_001", 2147483647);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        engine::SceneManager::LoadScene(1);
+        Frames(2);
+        EXPECT_EQ(NewCalls().front(), "app Start_Lvl_001_Attempt_2147483647 level=1");
+        EXPECT_EQ(engine::SaveStore::Load("Attempt_001", 0), 2147483647);
+        Hub()->OnONLevelEnd(true);
+        EXPECT_EQ(NewCalls().at(run == 0 ? 2 : 0), "game design Complete_Lvl_001_Attempt_2147483647");
+    }
+}
+
 }  // namespace

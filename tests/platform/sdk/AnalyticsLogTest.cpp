@@ -1,6 +1,14 @@
 #include "platform/sdk/AnalyticsLog.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <string_view>
 
 #include "SdkFixture.h"
 #include "platform/sdk/AppAnalytics.h"
@@ -10,6 +18,7 @@
 
 using engine::AnalyticsLog;
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -81,6 +90,68 @@ TEST_F(AnalyticsLogTest, AFileThatCannotBeWrittenIsReportedOnceAndCallsAreStillK
     AnalyticsLog::SetFile(dir / AnalyticsLog::kFileName);
     engine::AppAnalytics::LogEvent("Reload_Lvl_001");
     EXPECT_EQ(Lines(dir / AnalyticsLog::kFileName).size(), 1u);
+}
+
+TEST_F(AnalyticsLogTest, WhatIsNotARegularFileIsNeverWrittenNorWaitedOn) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a FIFO nobody reads", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a FIFO someone reads", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "it is not a regular file"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder"},
+        {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/full", p); },
+         "it is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir / c.name;
+        c.make(file);
+        // A reader that never waits either; whatever it could read, the game must not have written.
+        const bool reading = std::string_view(c.name) == "a FIFO someone reads";
+        const int reader = reading ? open(file.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+        log->Clear();
+        AnalyticsLog::SetFile(file);
+        for (int i = 0; i < 3; ++i) engine::AppAnalytics::LogEvent("Start_Lvl_001_Attempt_1");
+        ASSERT_EQ(Log().size(), 1u);
+        EXPECT_NE(Log()[0].find("Analytics are not being written"), std::string::npos) << Log()[0];
+        EXPECT_NE(Log()[0].find(c.says), std::string::npos) << Log()[0];
+        if (reading) {
+            char buf[64];
+            EXPECT_LE(read(reader, buf, sizeof buf), 0);
+            close(reader);
+        }
+    }
+    EXPECT_EQ(AnalyticsLog::Calls().size(), 12u);
+}
+
+TEST_F(AnalyticsLogTest, ALineCutShortByAFullDiskLeavesNoHalfLineBehind) {
+    const auto file = dir / AnalyticsLog::kFileName;
+    AnalyticsLog::SetFile(file);
+    engine::GameAnalytics::NewDesignEvent("First");
+    const auto whole = fs::file_size(file);
+    // The file may grow only a few bytes more: the next line is cut off part way, as on a full disk.
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto previous = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = whole + 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    engine::GameAnalytics::NewDesignEvent("Second");
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(fs::file_size(file), whole);
+    ASSERT_EQ(Log().size(), 1u);
+    EXPECT_NE(Log()[0].find("Analytics are not being written"), std::string::npos) << Log()[0];
+    engine::GameAnalytics::NewDesignEvent("Third");
+    const auto lines = Lines(file);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& line : lines) EXPECT_TRUE(json::accept(line)) << line;
 }
 
 TEST_F(AnalyticsLogTest, TextThatIsNotUtf8IsReplacedRatherThanStoppingTheGame) {

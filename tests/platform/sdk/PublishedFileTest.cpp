@@ -60,7 +60,22 @@ const BadFile kBadFiles[] = {
          const char raw[] = "{\"Starting_Coin\": 3\0 5}";
          Write(p, std::string(raw, sizeof raw - 1));
      },
-     false, 20, "not valid JSON"},
+     false, 20, "it holds a NUL byte, at byte 20"},
+    // The parser alone would take the NUL for the end of the text and use what came before it.
+    {"ANulByteAfterTheObject",
+     [](const fs::path& p) { Write(p, std::string("{\"Starting_Coin\": 35}\0{", 23)); }, false, 20,
+     "it holds a NUL byte, at byte 22"},
+    {"Utf16WithAByteOrderMark",
+     [](const fs::path& p) {
+         const char raw[] =
+             "\xFF\xFE{\0\"\0S\0\"\0:\0 \0"
+             "1\0}\0";
+         Write(p, std::string(raw, sizeof raw - 1));
+     },
+     false, 20, "it is UTF-16 or UTF-32 text"},
+    {"Utf16BigEndianWithAByteOrderMark",
+     [](const fs::path& p) { Write(p, std::string("\xFE\xFF\0{\0}", 6)); }, false, 20,
+     "it is UTF-16 or UTF-32 text"},
     {"InvalidUtf8", [](const fs::path& p) { Write(p, "{\"Starting_Coin\": 35, \"k\": \"\xff\xfe\"}"); },
      false, 20, "not valid JSON"},
     {"NumberBeyondDouble", [](const fs::path& p) { Write(p, R"({"Starting_Coin": 1e400})"); }, false, 20,
