@@ -235,7 +235,7 @@ TEST_F(ProgramTest, FailuresAreSaidOnceOnStandardErrorThoughTheLogIsOff) {
         return n;
     };
     EXPECT_EQ(count("Remote value 50 of \"CostMultiplier\" refused"), 1) << ran.err;
-    EXPECT_EQ(count("Analytics: cannot write"), 1) << ran.err;
+    EXPECT_EQ(count("Analytics are not being written"), 1) << ran.err;
     // Headless has every sound the window has, unheard: nothing is missing to warn about.
     EXPECT_EQ(count("has no source or clip"), 0) << ran.err;
     EXPECT_EQ(count("Marlow Initialized"), 0) << "ordinary lines stay silent: " << ran.err;
