@@ -110,33 +110,42 @@ TEST_F(AudioManagerTest, WinMusicPlaysOnTheMusicSourceItselfAfterStoppingItsLoop
 }
 
 TEST_F(AudioManagerTest, TheMixHonoursBothMutesWhicheverCameLast) {
+    enum class Op { Music, Sound, Scene };  // Scene: the scene's move, `on` true for the garage's
     struct Step {
         const char* what;
-        void (AudioManager::*op)(bool);  // nullptr: the scene's move, `isMuted` true for the garage's
-        bool isMuted;
+        Op op;
+        bool on;
         const char* expected;
     } steps[] = {
-        {"music off", &AudioManager::MuteMusic, true, "MusicMuted"},
-        {"sound off too", &AudioManager::MuteSound, true, "Muted"},
-        {"a level starts", nullptr, false, "Muted"},
-        {"the garage starts", nullptr, true, "Muted"},
-        {"sound on, music still off", &AudioManager::MuteSound, false, "MusicMuted"},
-        {"a level starts", nullptr, false, "MusicMuted"},
-        {"sound off again", &AudioManager::MuteSound, true, "Muted"},
-        {"music on, sound still off", &AudioManager::MuteMusic, false, "Muted"},
-        {"sound on", &AudioManager::MuteSound, false, "Normal"},
-        {"the garage starts", nullptr, true, "Upgrade"},
-        {"music off in the garage", &AudioManager::MuteMusic, true, "MusicMuted"},
-        {"music on", &AudioManager::MuteMusic, false, "Normal"},
+        {"music off", Op::Music, true, "MusicMuted"},
+        {"sound off too", Op::Sound, true, "Muted"},
+        {"a level starts", Op::Scene, false, "Muted"},
+        {"the garage starts", Op::Scene, true, "Muted"},
+        {"sound on, music still off", Op::Sound, false, "MusicMuted"},
+        {"a level starts", Op::Scene, false, "MusicMuted"},
+        {"sound off again", Op::Sound, true, "Muted"},
+        {"music on, sound still off", Op::Music, false, "Muted"},
+        {"sound on", Op::Sound, false, "Normal"},
+        {"the garage starts", Op::Scene, true, "Upgrade"},
+        {"music off in the garage", Op::Music, true, "MusicMuted"},
+        {"music on", Op::Music, false, "Normal"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        if (s.op)
-            (audio->*s.op)(s.isMuted);
-        else if (s.isMuted)
-            audio->SwitchToUpgradeSnapshot();
-        else
-            audio->SwitchToNormalSnapshot();
+        switch (s.op) {
+            case Op::Music:
+                audio->MuteMusic(s.on);
+                break;
+            case Op::Sound:
+                audio->MuteSound(s.on);
+                break;
+            case Op::Scene:
+                if (s.on)
+                    audio->SwitchToUpgradeSnapshot();
+                else
+                    audio->SwitchToNormalSnapshot();
+                break;
+        }
         EXPECT_EQ(current()->name(), s.expected);
         Frames(61);  // past the slowest move
         EXPECT_FALSE(mixer->isTransitioning());
