@@ -11,6 +11,7 @@
 #include "content/VehicleBodyFollower.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ChildPath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
@@ -18,12 +19,14 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "vehicle/ArcadeVehicleController.h"
+#include "vehicle/ArcadeVehicleLayout.h"
 #include "vehicle/InputManager_Torvik.h"
 #include "vehicle/PlayerCrushHandler.h"
 #include "vehicle/PlayerDetector.h"
 #include "vehicle/PlayerGas.h"
 #include "vehicle/PlayerHealth.h"
 #include "vehicle/PlayerHealthBar.h"
+#include "vehicle/PlayerHealthBarLayout.h"
 #include "vehicle/PlayerVehicleController.h"
 #include "vehicle/SkidMarks.h"
 
@@ -149,7 +152,9 @@ Wheels BuildWheels(Transform* body) {
     GameObject* wheels = Child("Wheels", body);
     auto wheel = [&](const char* name, Vector3 at, bool front) {
         GameObject* w = Child(name, wheels->transform(), at);
-        GameObject* mesh = front ? Child("Mesh", w->transform()) : w;
+        GameObject* mesh =
+            front ? engine::Placed(Child("Mesh", w->transform()), Torvik::ArcadeVehicleLayout::kWheelMesh)
+                  : w;
         AddBox(mesh, {0.35f, kWheelRadius * 2, kWheelRadius * 2}, kWheelColor);
         return w->transform();
     };
@@ -255,15 +260,16 @@ void BuildSweeps(GameObject* body) {
     lead->leadSeconds = kDetectLeadSeconds;
 }
 
-/// A bar whose label is its child 2, as the health bar reads it.
-GameObject* Bar(const char* name, Transform* parent, float y, Color color) {
-    engine::RectTransform* bar = ui::Centered(name, parent, kBarSize, {0, y});
+/// A bar with its label where the health bar reads it.
+GameObject* Bar(const char* name, Transform* parent, int index, float y, Color color) {
+    engine::RectTransform* bar = engine::Placed(ui::Centered(name, parent, kBarSize, {0, y}), index);
     bar->gameObject()->AddComponent<engine::PercentProgressBar>()->set_value(1.0f);
     ui::AddImage(ui::Stretch("Background", bar->transform()), kBarBackground);
     engine::Image* fill = ui::AddImage(ui::Stretch("Fill", bar->transform()), color);
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
-    ui::AddText(ui::Stretch("Label", bar->transform()), "", kBarFont);
+    ui::AddText(engine::Placed(ui::Stretch("Label", bar->transform()), PlayerHealthBarLayout::kLabel), "",
+                kBarFont);
     return bar->gameObject();
 }
 
@@ -274,17 +280,18 @@ void BuildHealth(GameObject* body) {
     bars->AddComponent<engine::RectTransform>()->sizeDelta = kBarsCanvasSize;
     bars->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
     bars->transform()->set_localScale({kBarsScale, kBarsScale, kBarsScale});
-    Bar("HealthBar", bars->transform(), kBarSpacing * 0.5f, kHealthColor);
-    Bar("ShieldBar", bars->transform(), -kBarSpacing * 0.5f, kShieldColor);
+    Bar("HealthBar", bars->transform(), PlayerHealthBarLayout::kHealthBar, kBarSpacing * 0.5f, kHealthColor);
+    Bar("ShieldBar", bars->transform(), PlayerHealthBarLayout::kShieldBar, -kBarSpacing * 0.5f, kShieldColor);
     bars->AddComponent<PlayerHealthBar>();
     body->AddComponent<PlayerHealth>()->isTutorial = false;
 }
 
 /// Armour, turrets and wheel sets; each wheel piece rides on the part of its wheel that spins.
 void BuildAttachments(Transform* body, const Wheels& wheels) {
-    MountAttachments(
-        {body,
-         {wheels.frontLeft->GetChild(0), wheels.frontRight->GetChild(0), wheels.rearLeft, wheels.rearRight}});
+    constexpr int kSpins = Torvik::ArcadeVehicleLayout::kWheelMesh;
+    MountAttachments({body,
+                      {wheels.frontLeft->GetChild(kSpins), wheels.frontRight->GetChild(kSpins),
+                       wheels.rearLeft, wheels.rearRight}});
 }
 
 }  // namespace
