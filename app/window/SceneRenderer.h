@@ -74,7 +74,7 @@ private:
     Kind KindOf(engine::Renderer* r);
     GpuMesh* Upload(const std::shared_ptr<engine::Mesh>& mesh);
 
-    // Collecting what the camera sees (SceneCollect.cpp): into the buckets, the trails and drawn_.
+    // Collecting what the camera sees (SceneRendererCollect.cpp): into the buckets, the trails and drawn_.
     void Collect(const engine::Frustum& frustum, engine::Vector3 eye, FrameStats& stats);
     /// False when the renderer draws nothing (no mesh, no pose box).
     bool AddRenderer(engine::Renderer* r, Kind kind);
