@@ -7,12 +7,14 @@
 #include "content/CoinBurstTrigger.h"
 #include "content/RoadGeometry.h"
 #include "content/Shapes.h"
+#include "platform/core/ChildPath.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "vehicle/Coin.h"
 #include "vehicle/CollectibleExplosion.h"
+#include "vehicle/CollectibleLayout.h"
 #include "vehicle/ImpactParticle.h"
 #include "vehicle/ParticlePool.h"
 #include "vehicle/Projectile.h"
@@ -122,7 +124,7 @@ Coin* CoinTemplate(Transform* holder) {
     collider->set_size(kCoinSize);
     collider->set_isTrigger(true);  // nothing touches a coin: it is collected by distance
     auto* coin = go->AddComponent<Coin>();
-    Trail(go, kCoinTrailColor, kCoinTrailSeconds, kCoinTrailWidth);
+    engine::Placed(Trail(go, kCoinTrailColor, kCoinTrailSeconds, kCoinTrailWidth), CollectibleLayout::kTrail);
     return coin;
 }
 

@@ -3,15 +3,20 @@
 #include "content/HudCounters.h"
 #include "content/UiBuild.h"
 #include "economy/RewardPanel.h"
+#include "economy/RewardPanelLayout.h"
+#include "platform/core/ChildPath.h"
 #include "ui/ButtonAnimation.h"
 #include "ui/FailScreenController.h"
+#include "ui/FailScreenLayout.h"
 #include "ui/ShineMovement.h"
 #include "ui/SuccessScreenController.h"
+#include "ui/SuccessScreenLayout.h"
 
 namespace content {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Placed;
 using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
@@ -93,20 +98,23 @@ ShineMovement* Shine(Transform* button) {
     return shine;
 }
 
-/// Row i of the reward panel: 0 the count, 1 the hidden reward object (0 its coins), 2 the caption.
-void RewardRow(Transform* panel, const char* name, const char* caption, float y) {
-    RectTransform* row = ui::Centered(name, panel, {kRewardSize.x, kRewardSize.y / 2}, {0, y});
-    ui::Label("Count", row->transform(), {200, 80}, {-60, 0}, "0", kRewardFont);
-    RectTransform* reward = ui::Centered("Reward", row->transform(), {200, 80}, {200, 0});
-    ui::AddText(ui::Stretch("Coins", reward->transform()), "0", kRewardFont)->color = kCoinColor;
+/// A row of the reward panel: the count, the hidden reward object with its coins, then the caption.
+void RewardRow(Transform* panel, int index, const char* name, const char* caption, float y) {
+    using L = RewardPanelLayout;
+    RectTransform* row = Placed(ui::Centered(name, panel, {kRewardSize.x, kRewardSize.y / 2}, {0, y}), index);
+    Placed(ui::Label("Count", row->transform(), {200, 80}, {-60, 0}, "0", kRewardFont), L::kCount);
+    RectTransform* reward = Placed(ui::Centered("Reward", row->transform(), {200, 80}, {200, 0}), L::kReward);
+    ui::AddText(Placed(ui::Stretch("Coins", reward->transform()), L::kCoins), "0", kRewardFont)->color =
+        kCoinColor;
     reward->gameObject()->SetActive(false);
     ui::Label("Caption", row->transform(), {240, 80}, {-250, 0}, caption, kRewardFont);
 }
 
 RewardPanel* Reward(Transform* parent, Vector2 position) {
     RectTransform* panel = ui::Centered("RewardPanel", parent, kRewardSize, position);
-    RewardRow(panel->transform(), "Kills", "ZOMBIES", kRewardSize.y / 4);
-    RewardRow(panel->transform(), "Distance", "DISTANCE", -kRewardSize.y / 4);
+    RewardRow(panel->transform(), RewardPanelLayout::kKillRow, "Kills", "ZOMBIES", kRewardSize.y / 4);
+    RewardRow(panel->transform(), RewardPanelLayout::kDistanceRow, "Distance", "DISTANCE",
+              -kRewardSize.y / 4);
     panel->transform()->set_localScale(Vector3::zero());  // popped in by the count
     return panel->gameObject()->AddComponent<RewardPanel>();
 }
@@ -121,68 +129,80 @@ engine::UIParticle* Burst(const char* name, Transform* parent, Vector2 position)
 }  // namespace
 
 UI::FailScreenController* BuildFailScreen(Transform* canvas) {
+    using L = UI::FailScreenLayout;
     RectTransform* root = Screen("FailScreen", canvas);
     Transform* t = root->transform();
-    ui::AddImage(ui::Stretch("Background", t), kBackdrop);
+    ui::AddImage(Placed(ui::Stretch("Background", t), L::kBackground), kBackdrop);
     BuildFollowingCoinCounter(t);  // over the HUD's own
 
-    RectTransform* panel = ui::Centered("Panel", t, kPanelSize, kPanelPosition);
+    RectTransform* panel = Placed(ui::Centered("Panel", t, kPanelSize, kPanelPosition), L::kPanel);
     ui::AddImage(panel, kPanelColor);
     panel->transform()->set_localScale(Vector3::zero());
     Transform* p = panel->transform();
-    RectTransform* bodyBox = ui::Centered("BodyBox", p, kBodySize, kBodyPosition);
-    ui::Label("Body", bodyBox->transform(), kBodySize, {}, "", kBodyFont);
-    ui::AddImage(ui::Centered("TryAgainCavity", p, kButtonSize + Vector2{16, 16}, kTryAgainPosition),
-                 kCavityColor);
+    RectTransform* bodyBox = Placed(ui::Centered("BodyBox", p, kBodySize, kBodyPosition), L::kBodyBox);
+    Placed(ui::Label("Body", bodyBox->transform(), kBodySize, {}, "", kBodyFont), L::kBodyText);
+    RectTransform* cavity =
+        Placed(ui::Centered("TryAgainCavity", p, kButtonSize + Vector2{16, 16}, kTryAgainPosition),
+               L::kTryAgainCavity);
+    ui::AddImage(cavity, kCavityColor);
     ui::AddImage(ui::Rect("Frame", p, {0.5f, 1}, {0.5f, 1}, {kPanelSize.x, kHeaderHeight}), kFrameColor);
-    RectTransform* headerBox = ui::Rect("HeaderBox", p, {0.5f, 1}, {0.5f, 1}, {kPanelSize.x, kHeaderHeight});
+    RectTransform* headerBox =
+        Placed(ui::Rect("HeaderBox", p, {0.5f, 1}, {0.5f, 1}, {kPanelSize.x, kHeaderHeight}), L::kHeaderBox);
     ui::AddImage(ui::Rect("Icon", headerBox->transform(), {0, 0.5f}, {0, 0.5f}, {96, 96}, {kIconInset, 0}),
                  kTextColor, "icon_fail");
-    ui::Label("Header", headerBox->transform(), {700, kHeaderHeight}, {}, "", kTitleFont);
+    Placed(ui::Label("Header", headerBox->transform(), {700, kHeaderHeight}, {}, "", kTitleFont),
+           L::kHeaderText);
 
-    RectTransform* upgrade = ButtonAt("UpgradeButton", p, kUpgradeButtonPosition, kUpgradeColor, "UPGRADE");
+    RectTransform* upgrade = Placed(
+        ButtonAt("UpgradeButton", p, kUpgradeButtonPosition, kUpgradeColor, "UPGRADE"), L::kUpgradeButton);
     // Inside the button's width, so that the try-again button beside it never covers it.
-    RectTransform* price = ui::Rect("Price", upgrade->transform(), {1, 1}, {1, 0.5f}, kPriceSize);
+    RectTransform* price =
+        Placed(ui::Rect("Price", upgrade->transform(), {1, 1}, {1, 0.5f}, kPriceSize), L::kUpgradePrice);
     ui::AddImage(price, kPanelColor);
-    ui::Label("PriceLabel", price->transform(), kPriceSize, {}, "0", kBodyFont);
-    Shine(upgrade->transform());
+    Placed(ui::Label("PriceLabel", price->transform(), kPriceSize, {}, "0", kBodyFont), L::kPriceText);
+    Placed(Shine(upgrade->transform()), L::kUpgradeShine);
     upgrade->gameObject()->SetActive(false);
 
-    RectTransform* tryAgain = ButtonAt("TryAgainButton", p, kTryAgainPosition, kTryAgainColor, "TRY AGAIN");
+    RectTransform* tryAgain = Placed(
+        ButtonAt("TryAgainButton", p, kTryAgainPosition, kTryAgainColor, "TRY AGAIN"), L::kTryAgainButton);
     tryAgain->gameObject()->SetActive(false);
-    Reward(p, kFailRewardPosition);
+    Placed(Reward(p, kFailRewardPosition), L::kRewardPanel);
     return root->gameObject()->AddComponent<UI::FailScreenController>();
 }
 
 UI::SuccessScreenController* BuildSuccessScreen(Transform* canvas) {
+    using L = UI::SuccessScreenLayout;
     RectTransform* root = Screen("SuccessScreen", canvas);
     Transform* t = root->transform();
-    RectTransform* background = ui::Stretch("Background", t);
+    RectTransform* background = Placed(ui::Stretch("Background", t), L::kBackground);
     ui::AddImage(background, kBackdrop);
     // The panel that the screen's texts stand on, under the backdrop's object so that it draws first.
     ui::AddImage(ui::Centered("Panel", background->transform(), kPanelSize, kPanelPosition), kPanelColor);
 
-    RectTransform* banner = ui::Centered("LevelComplete", t, kBannerSize, kBannerPosition);
+    RectTransform* banner =
+        Placed(ui::Centered("LevelComplete", t, kBannerSize, kBannerPosition), L::kBanner);
     banner->transform()->set_localScale(Vector3::zero());
     ui::AddImage(ui::Stretch("Ribbon", banner->transform()), kBannerColor);
     ui::Label("Caption", banner->transform(), kBannerCaptionSize, kBannerCaptionPosition, "LEVEL COMPLETE",
               kTitleFont);
-    RectTransform* icon = ui::Rect("CompleteIcon", banner->transform(), {0, 0.5f}, {0, 0.5f},
-                                   kCompleteIconSize, {kIconInset, 0});
+    RectTransform* icon = Placed(ui::Rect("CompleteIcon", banner->transform(), {0, 0.5f}, {0, 0.5f},
+                                          kCompleteIconSize, {kIconInset, 0}),
+                                 L::kCompleteIcon);
     ui::AddImage(icon, kCoinColor, "icon_complete");
     icon->gameObject()->SetActive(false);
 
-    RectTransform* message =
-        ui::Label("Message", t, kMessageSize, kMessagePosition, "YOU MADE IT!", kBodyFont);
+    RectTransform* message = Placed(
+        ui::Label("Message", t, kMessageSize, kMessagePosition, "YOU MADE IT!", kBodyFont), L::kMessage);
     message->gameObject()->SetActive(false);
 
-    RectTransform* next = ButtonAt("ContinueButton", t, kContinuePosition, kBannerColor, "CONTINUE");
+    RectTransform* next = Placed(ButtonAt("ContinueButton", t, kContinuePosition, kBannerColor, "CONTINUE"),
+                                 L::kContinueButton);
     next->transform()->set_localScale(Vector3::zero());
-    Shine(next->transform());
+    Placed(Shine(next->transform()), L::kContinueShine);
 
-    Burst("BurstLeft", t, {-kBurstPosition.x, kBurstPosition.y});
-    Burst("BurstRight", t, kBurstPosition);
-    Reward(t, kSuccessRewardPosition);
+    Placed(Burst("BurstLeft", t, {-kBurstPosition.x, kBurstPosition.y}), L::kBurstLeft);
+    Placed(Burst("BurstRight", t, kBurstPosition), L::kBurstRight);
+    Placed(Reward(t, kSuccessRewardPosition), L::kRewardPanel);
     BuildFollowingCoinCounter(t);  // over the HUD's own
     return root->gameObject()->AddComponent<UI::SuccessScreenController>();
 }

@@ -14,9 +14,13 @@
 #include "economy/BlendTracker.h"
 #include "economy/ReturnButton.h"
 #include "economy/StatData.h"
+#include "economy/StatDataLayout.h"
 #include "economy/UpgradeButton.h"
+#include "economy/UpgradeButtonLayout.h"
 #include "economy/UpgradeFrame.h"
+#include "economy/UpgradeFrameLayout.h"
 #include "economy/UpgradePanel.h"
+#include "platform/core/ChildPath.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
@@ -26,6 +30,7 @@ namespace content {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Placed;
 using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
@@ -97,25 +102,27 @@ static_assert(std::size(kUpgradeIconColors) == static_cast<std::size_t>(UpgradeT
 static_assert(std::size(kStatIcons) == static_cast<std::size_t>(StatType::Handling) + 1,
               "one icon per StatType member");
 
-/// 0 face (0 icon, 1 name box with its label), 1 price tag (0 label), 2 progress (0 bar), 3 sparkle.
+/// The face (icon, name box with its label), the price tag, the progress bar, then the sparkle.
 void UpgradeButtonIn(Transform* slot, UpgradeType type) {
+    using L = UpgradeButtonLayout;
     RectTransform* rect = ui::Centered("UpgradeButton", slot, kButtonSlotSize);
     rect->transform()->set_localPosition(kButtonStart);
     ui::AddImage(rect, kButtonColor);
     rect->gameObject()->AddComponent<engine::Button>();
     Transform* b = rect->transform();
 
-    RectTransform* face = ui::Centered("Face", b, kButtonSlotSize);
-    ui::AddImage(ui::Centered("Icon", face->transform(), {100, 100}, {-150, 0}),
+    RectTransform* face = Placed(ui::Centered("Face", b, kButtonSlotSize), L::kFace);
+    ui::AddImage(Placed(ui::Centered("Icon", face->transform(), {100, 100}, {-150, 0}), L::kIcon),
                  kUpgradeIconColors[static_cast<int>(type)]);
-    RectTransform* nameBox = ui::Centered("NameBox", face->transform(), {240, 50}, {40, 40});
-    ui::Label("Name", nameBox->transform(), {240, 50}, {}, "", kNameFont);
+    RectTransform* nameBox =
+        Placed(ui::Centered("NameBox", face->transform(), {240, 50}, {40, 40}), L::kNameBox);
+    Placed(ui::Label("Name", nameBox->transform(), {240, 50}, {}, "", kNameFont), L::kName);
 
-    RectTransform* priceTag = ui::Centered("PriceTag", b, {140, 50}, {130, -10});
-    ui::Label("Price", priceTag->transform(), {140, 50}, {}, "", kPriceFont, kPriceColor);
+    RectTransform* priceTag = Placed(ui::Centered("PriceTag", b, {140, 50}, {130, -10}), L::kPriceTag);
+    Placed(ui::Label("Price", priceTag->transform(), {140, 50}, {}, "", kPriceFont, kPriceColor), L::kPrice);
 
-    RectTransform* progress = ui::Centered("Progress", b, {260, 24}, {40, -50});
-    RectTransform* bar = ui::Stretch("Bar", progress->transform());
+    RectTransform* progress = Placed(ui::Centered("Progress", b, {260, 24}, {40, -50}), L::kProgress);
+    RectTransform* bar = Placed(ui::Stretch("Bar", progress->transform()), L::kBar);
     bar->gameObject()->AddComponent<engine::ProceduralProgressBar>()->set_segmentCount(kUpgradeBarSegments);
     ui::AddImage(ui::Stretch("Track", bar->transform()), kTrackColor);
 
@@ -134,24 +141,26 @@ void UpgradeButtonIn(Transform* slot, UpgradeType type) {
     button->_upgradeParticle = sparkle;
 }
 
-/// The row: 0 level bar, 1 value label, 2 stat label (0 icon, 1 name, 2 stored number).
+/// The row: the level bar, the value label, then the stat label (icon, name, stored number).
 void StatRowIn(Transform* slot, StatType stat) {
     RectTransform* rect = ui::Centered("StatRow", slot, kRowSlotSize);
     rect->transform()->set_localPosition(kRowStart);
     ui::AddImage(rect, kRowColor);
     Transform* r = rect->transform();
 
-    RectTransform* bar = ui::Centered("Bar", r, {220, 22}, {90, -18});
+    RectTransform* bar = Placed(ui::Centered("Bar", r, {220, 22}, {90, -18}), StatDataLayout::kBar);
     bar->gameObject()->AddComponent<engine::ProceduralProgressBar>()->set_segmentCount(kStatBarSegments);
     ui::AddImage(ui::Stretch("Track", bar->transform()), kTrackColor);
-    ui::Label("Value", r, {100, 44}, {190, 16}, "", kRowFont);
+    Placed(ui::Label("Value", r, {100, 44}, {190, 16}, "", kRowFont), StatDataLayout::kValue);
 
     RectTransform* label = ui::Centered("StatLabel", r, kStatLabelSize, kStatLabelPosition);
     ui::AddImage(ui::Centered("Icon", label->transform(), {56, 56}, kStatIconPosition), kTextColor,
                  kStatIcons[static_cast<int>(stat)]);
-    ui::Label("Name", label->transform(), kStatNameSize, kStatNamePosition, "", kRowFont);
-    ui::Label("Stored", label->transform(), kStatStoredSize, kStatStoredPosition, "", kRowFont - 10,
-              kDimText);
+    Placed(ui::Label("Name", label->transform(), kStatNameSize, kStatNamePosition, "", kRowFont),
+           UpgradeFrameLayout::kName);
+    Placed(ui::Label("Stored", label->transform(), kStatStoredSize, kStatStoredPosition, "", kRowFont - 10,
+                     kDimText),
+           UpgradeFrameLayout::kValue);
     label->gameObject()->AddComponent<UpgradeFrame>()->statType = stat;
 
     rect->gameObject()->AddComponent<StatData>()->_statType = stat;

@@ -2,17 +2,21 @@
 
 #include "content/UiBuild.h"
 
+#include "platform/core/ChildPath.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "ui/GasBar.h"
+#include "ui/GasBarLayout.h"
 #include "ui/StartButton.h"
 #include "ui/TargetCounter.h"
+#include "ui/TargetCounterLayout.h"
 
 namespace content {
 
 using engine::Color;
 using engine::GameObject;
 using engine::Image;
+using engine::Placed;
 using engine::RectTransform;
 using engine::Text;
 using engine::Transform;
@@ -41,7 +45,7 @@ const Color kOverlayColor{0, 0, 0, 0.35f};
 const Color kKnobColor{1, 1, 1, 0.8f};
 const Color kPadColor{1, 1, 1, 0.25f};
 
-/// A bar (value 0..1) with a background, a filled image and, at child 2, a label.
+/// A bar (value 0..1) with a background, a filled image and, at child 2, a label, as the gauge reads it.
 RectTransform* Bar(const char* name, Transform* parent, Vector2 size, Color color, const char* label) {
     RectTransform* bar = ui::Rect(name, parent, {0, 0.5f}, {0, 0.5f}, size, {kIconSize.x + 10, 0});
     bar->gameObject()->AddComponent<engine::PercentProgressBar>();
@@ -49,7 +53,7 @@ RectTransform* Bar(const char* name, Transform* parent, Vector2 size, Color colo
     Image* fill = AddImage(ui::Stretch("Fill", bar->transform()), color);
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
-    AddText(ui::Stretch("Label", bar->transform()), label, kLabelFont);
+    AddText(Placed(ui::Stretch("Label", bar->transform()), GasBarLayout::kBarLabel), label, kLabelFont);
     return bar;
 }
 
@@ -63,10 +67,12 @@ Hud BuildHud(bool tutorialLevel) {
     // Gas gauge: 0 icon, 1 bar (its label at child 2), 2 caption, 3 low-gas warning.
     RectTransform* gauge = ui::Rect("GasBar", root, {0, 1}, {0, 1}, kGaugeSize, kGaugePosition);
     AddImage(ui::Rect("Icon", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize), kGasColor, "icon_gas");
-    Bar("Bar", gauge->transform(), {kGaugeSize.x - kIconSize.x - 10, kGaugeSize.y}, kGasColor, "100");
+    Placed(Bar("Bar", gauge->transform(), {kGaugeSize.x - kIconSize.x - 10, kGaugeSize.y}, kGasColor, "100"),
+           GasBarLayout::kBar);
     AddText(ui::Rect("Caption", gauge->transform(), {1, 0.5f}, {0, 0.5f}, {80, kGaugeSize.y}), "%",
             kLabelFont);
-    RectTransform* warning = ui::Rect("Warning", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize);
+    RectTransform* warning = Placed(ui::Rect("Warning", gauge->transform(), {0, 0.5f}, {0, 0.5f}, kIconSize),
+                                    GasBarLayout::kWarning);
     AddImage(warning, kWarningColor, "icon_gas");  // blinks the can red, over the yellow one
     warning->gameObject()->SetActive(false);
     hud.gasBar = gauge->gameObject()->AddComponent<GasBar>();
@@ -76,7 +82,8 @@ Hud BuildHud(bool tutorialLevel) {
     RectTransform* route = ui::Rect("TargetCounter", root, {0.5f, 1}, {0.5f, 1}, kRouteSize, kRoutePosition);
     AddImage(ui::Rect("StartFlag", route->transform(), {0, 0.5f}, {1, 0.5f}, kIconSize), kRouteColor,
              "icon_flag_start");
-    RectTransform* routeBar = ui::Rect("Bar", route->transform(), {0, 0}, {0.5f, 0.5f}, {0, 0});
+    RectTransform* routeBar =
+        Placed(ui::Rect("Bar", route->transform(), {0, 0}, {0.5f, 0.5f}, {0, 0}), TargetCounterLayout::kBar);
     routeBar->anchorMax = {1, 1};
     routeBar->set_anchoredPosition({0, 0});  // centred for the stretched anchors
     routeBar->gameObject()->AddComponent<engine::PercentProgressBar>();
@@ -86,7 +93,9 @@ Hud BuildHud(bool tutorialLevel) {
     routeFill->fillMethod = engine::FillMethod::Horizontal;
     AddImage(ui::Rect("FinishFlag", route->transform(), {1, 0.5f}, {0, 0.5f}, kIconSize), kRouteColor,
              "icon_flag_finish");
-    AddText(ui::Rect("Percent", route->transform(), {0.5f, 0}, {0.5f, 1}, {200, 50}), "0%", kLabelFont);
+    AddText(Placed(ui::Rect("Percent", route->transform(), {0.5f, 0}, {0.5f, 1}, {200, 50}),
+                   TargetCounterLayout::kPercentLabel),
+            "0%", kLabelFont);
     hud.targetCounter = route->gameObject()->AddComponent<TargetCounter>();
 
     // Joystick with its knob.

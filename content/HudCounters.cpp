@@ -1,13 +1,17 @@
 #include "content/HudCounters.h"
 
 #include "content/UiBuild.h"
+#include "platform/core/ChildPath.h"
 #include "ui/CoinCounter.h"
+#include "ui/CoinCounterLayout.h"
 #include "ui/LevelNumber.h"
+#include "ui/LevelNumberLayout.h"
 #include "ui/VersionCatcher.h"
 
 namespace content {
 
 using engine::Color;
+using engine::Placed;
 using engine::Vector2;
 
 namespace {
@@ -30,14 +34,18 @@ const Color kDayColor{1, 1, 1, 1};
 const Color kVersionColor{1, 1, 1, 0.5f};
 
 CoinCounter* CoinCounterAt(engine::RectTransform* root, Color background) {
+    using L = CoinCounterLayout;
     ui::AddImage(root, background);
-    engine::RectTransform* box = ui::Stretch("Box", root->transform());
-    ui::AddText(ui::Stretch("Number", box->transform()), "0", kCoinFont)->color = kCoinColor;
-    auto* particles =
-        ui::Stretch("CoinParticles", box->transform())->gameObject()->AddComponent<engine::UIParticle>();
+    engine::RectTransform* box = Placed(ui::Stretch("Box", root->transform()), L::kBox);
+    ui::AddText(Placed(ui::Stretch("Number", box->transform()), L::kNumber), "0", kCoinFont)->color =
+        kCoinColor;
+    auto* particles = Placed(ui::Stretch("CoinParticles", box->transform()), L::kParticles)
+                          ->gameObject()
+                          ->AddComponent<engine::UIParticle>();
     particles->duration = kCoinBurstSeconds;
     // The ad button offers nothing: no image, so it draws nothing and takes no taps.
-    ui::Rect("AdButton", root->transform(), {0, 0.5f}, {1, 0.5f}, {kCoinSize.y, kCoinSize.y})
+    Placed(ui::Rect("AdButton", root->transform(), {0, 0.5f}, {1, 0.5f}, {kCoinSize.y, kCoinSize.y}),
+           L::kAdButton)
         ->gameObject()
         ->AddComponent<engine::Button>();
     return root->gameObject()->AddComponent<CoinCounter>();
@@ -50,7 +58,8 @@ HudCounters BuildHudCounters(engine::Transform* canvas) {
     c.coins = CoinCounterAt(ui::Rect("CoinCounter", canvas, {1, 1}, {1, 1}, kCoinSize, kCoinPosition),
                             kCoinBackground);
     engine::RectTransform* day = ui::Rect("LevelNumber", canvas, {1, 1}, {1, 1}, kDaySize, kDayPosition);
-    ui::AddText(ui::Stretch("Label", day->transform()), "DAY 1", kDayFont)->color = kDayColor;
+    ui::AddText(Placed(ui::Stretch("Label", day->transform()), LevelNumberLayout::kLabel), "DAY 1", kDayFont)
+        ->color = kDayColor;
     c.day = day->gameObject()->AddComponent<LevelNumber>();
     c.version = BuildVersionLabel(canvas);
     return c;

@@ -7,11 +7,13 @@
 #include "content/ZombieTemplates.h"
 #include "core/GameManager.h"
 #include "economy/ResourceManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 #include "services/AnalyticsInit.h"
 #include "startup/LoadingManager.h"
 #include "ui/VendrelAnimation.h"
+#include "ui/VendrelAnimationLayout.h"
 #include "zombies/ZombiePool.h"
 
 namespace content {
@@ -49,7 +51,9 @@ void BuildLoadingScene(engine::Scene&) {
     ui::AddImage(ui::Centered("Background", root, ui::kScreen, {0, 0}), kBackground);
     // The logo: the icon pops in a second after launch, the name under it stays put.
     RectTransform* logo = ui::Centered("Logo", root, kLogoSize, kLogoPosition);
-    RectTransform* icon = ui::Centered("Icon", logo->transform(), kLogoIconSize, {0, kLogoIconRise});
+    RectTransform* icon =
+        engine::Placed(ui::Centered("Icon", logo->transform(), kLogoIconSize, {0, kLogoIconRise}),
+                       VendrelAnimationLayout::kIcon);
     ui::AddImage(icon, kLogoIcon, "logo");
     icon->transform()->set_localScale(engine::Vector3::zero());
     auto* letter = ui::Centered("Letter", icon->transform(), kLogoIconSize, {0, 0})
@@ -58,7 +62,8 @@ void BuildLoadingScene(engine::Scene&) {
     letter->text = "B";
     letter->fontSize = kIconLetterFont;
     letter->alignment = engine::TextAnchor::MiddleCenter;
-    auto* name = ui::Centered("Name", logo->transform(), kLabelSize, {0, kLogoNameDrop})
+    auto* name = engine::Placed(ui::Centered("Name", logo->transform(), kLabelSize, {0, kLogoNameDrop}),
+                                VendrelAnimationLayout::kText)
                      ->gameObject()
                      ->AddComponent<engine::Text>();
     name->text = "BRAMBLETON";

@@ -8,27 +8,37 @@
 #include "content/Audio.h"
 #include "content/UiBuild.h"
 #include "core/AudioManager.h"
+#include "platform/core/ChildPath.h"
 #include "services/AdController.h"
 #include "services/AdForCoinPanel.h"
+#include "services/AdForCoinPanelLayout.h"
 #include "services/LinkOpener.h"
 #include "services/NotificationManager.h"
 #include "services/PrivacyPolicyPanel.h"
+#include "services/PrivacyPolicyPanelLayout.h"
 #include "ui/FPSDisplay.h"
 #include "ui/GetMoreHeart.h"
+#include "ui/GetMoreHeartLayout.h"
 #include "ui/HeartManager.h"
+#include "ui/HeartManagerLayout.h"
 #include "ui/LeaveScreen.h"
+#include "ui/LeaveScreenLayout.h"
 #include "ui/MoveTutorial.h"
+#include "ui/MoveTutorialLayout.h"
 #include "ui/MuteButton.h"
 #include "ui/PauseButton.h"
 #include "ui/ReloadButton.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsOption.h"
+#include "ui/SettingsOptionLayout.h"
 #include "ui/SettingsPanel.h"
+#include "ui/SettingsPanelLayout.h"
 
 namespace content {
 
 using engine::Color;
 using engine::GameObject;
+using engine::Placed;
 using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
@@ -37,6 +47,7 @@ using ui::AddCaptionedButton;
 using ui::AddImage;
 using ui::AddText;
 using ui::Rect;
+using ui::SparesUpTo;
 using ui::Stretch;
 
 namespace {
@@ -106,17 +117,17 @@ RectTransform* TopButton(const char* name, Transform* hud, int slot, const char*
     return rect;
 }
 
-/// A closed popup over the whole screen: root with a canvas group and a backdrop; child 0 spare; the
-/// panel at child 1 (scale 0).
-RectTransform* PopupRoot(const char* name, Transform* hud, RectTransform*& panel) {
+/// A closed popup over the whole screen: root with a canvas group and a backdrop, and the panel (scale 0)
+/// at child `panelIndex`, spares before it.
+RectTransform* PopupRoot(const char* name, Transform* hud, int panelIndex, RectTransform*& panel) {
     RectTransform* root = Stretch(name, hud);
     AddImage(root, kBackdropColor);
     auto* group = root->gameObject()->AddComponent<engine::CanvasGroup>();
     group->set_alpha(0.0f);
     group->interactable = false;
     group->blocksRaycasts = false;
-    Rect("Spare", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
-    panel = Rect("Panel", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kPopupPanelSize);
+    SparesUpTo(root->transform(), panelIndex);
+    panel = Placed(Rect("Panel", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kPopupPanelSize), panelIndex);
     AddImage(panel, kPanelColor);
     panel->transform()->set_localScale(Vector3::zero());
     return root;
@@ -147,8 +158,9 @@ SettingsOption* Toggle(const char* name, Transform* panel, float y, const char* 
     AddImage(Rect("Track", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {kToggleSize.x - 20, 16}),
              kBackdropColor)
         ->raycastTarget = false;
-    AddImage(Rect("Knob", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize, {60, 0}), Color::white(),
-             "knob")
+    AddImage(Placed(Rect("Knob", rect->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kKnobSize, {60, 0}),
+                    SettingsOptionLayout::kKnob),
+             Color::white(), "knob")
         ->raycastTarget = false;
     auto* option = rect->gameObject()->AddComponent<SettingsOption>();
     option->onColor = kToggleOn;
@@ -173,13 +185,17 @@ std::shared_ptr<engine::AudioMixerSnapshot> ButtonSnapshot(
 }  // namespace
 
 UI::HeartManager* BuildHearts(Transform* hud) {
-    // 0 the labels (0/0 count, 0/1 timer), 1 the heart icon.
+    using L = UI::HeartManagerLayout;
+    // The labels, then the heart icon.
     RectTransform* hearts = Rect("Hearts", hud, {1, 1}, {1, 1}, kHeartsSize, kHeartsPosition);
     AddImage(hearts, kBackdropColor);
-    RectTransform* labels = Stretch("Labels", hearts->transform());
-    AddText(Rect("Count", labels->transform(), {0, 0.5f}, {0.5f, 0.5f}, {64, 64}, {32, 0}), "5", kLabelFont);
-    AddText(Rect("Timer", labels->transform(), {1, 0.5f}, {1, 0.5f}, {150, 64}, {-10, 0}), "FULL",
-            kLabelFont);
+    RectTransform* labels = Placed(Stretch("Labels", hearts->transform()), L::kLabels);
+    AddText(Placed(Rect("Count", labels->transform(), {0, 0.5f}, {0.5f, 0.5f}, {64, 64}, {32, 0}),
+                   L::kCountLabel),
+            "5", kLabelFont);
+    AddText(
+        Placed(Rect("Timer", labels->transform(), {1, 0.5f}, {1, 0.5f}, {150, 64}, {-10, 0}), L::kTimerLabel),
+        "FULL", kLabelFont);
     AddImage(Rect("Icon", hearts->transform(), {0, 0.5f}, {1, 0.5f}, {56, 56}, {-8, 0}), kHeartColor,
              "icon_heart");
     return hearts->gameObject()->AddComponent<UI::HeartManager>();
@@ -190,39 +206,46 @@ RestartOverlays BuildRestart(Transform* hud) {
     out.restartButton =
         TopButton("RestartButton", hud, 0, "RESTART")->gameObject()->AddComponent<UI::ReloadButton>();
 
-    // Leave popup. Panel: 0 title, 1 message, 2 heart icon, 3 try again, 4 close.
+    // Leave popup. Panel: title, message, heart icon, try again, close.
+    using Leave = UI::LeaveScreenLayout;
     RectTransform* panel = nullptr;
-    RectTransform* leave = PopupRoot("LeavePopup", hud, panel);
+    RectTransform* leave = PopupRoot("LeavePopup", hud, Leave::kPanel, panel);
     TextAt("Title", panel->transform(), {0, 150}, {700, 70}, "LEAVE THE LEVEL?", kTitleFont);
     TextAt("Message", panel->transform(), {0, 50}, {700, 60}, "Trying again costs one heart", kLabelFont);
     AddImage(Rect("Heart", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, -40}), kHeartColor,
              "icon_heart");
     AddCaptionedButton(
-        Rect("TryAgain", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
+        Placed(Rect("TryAgain", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
+               Leave::kTryAgainButton),
         kActionColor, "TRY AGAIN", kLabelFont);
-    CloseButton(panel->transform());
+    Placed(CloseButton(panel->transform()), Leave::kCloseButton);
     out.leaveScreen = leave->gameObject()->AddComponent<UI::LeaveScreen>();
 
-    // Out-of-hearts popup. Panel: 0 info (0 title, 1 timer, 2 count box with its label), 1 message,
-    // 2 spare, 3 refill (1 coin price with its cost label, 2 ad price), 4 close.
+    // Out-of-hearts popup. Panel: info (title, timer, count box with its label), message, refill (caption,
+    // coin price with its cost label, ad price), close.
+    using More = UI::GetMoreHeartLayout;
     RectTransform* morePanel = nullptr;
-    RectTransform* more = PopupRoot("OutOfHeartsPopup", hud, morePanel);
-    RectTransform* info = Stretch("Info", morePanel->transform());
+    RectTransform* more = PopupRoot("OutOfHeartsPopup", hud, More::kPanel, morePanel);
+    RectTransform* info = Placed(Stretch("Info", morePanel->transform()), More::kInfo);
     TextAt("Title", info->transform(), {0, 165}, {700, 70}, "OUT OF HEARTS", kTitleFont);
-    TextAt("Timer", info->transform(), {0, 0}, {300, 60}, "30:00", kTitleFont);
-    RectTransform* countBox =
-        Rect("CountBox", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 80});
+    Placed(TextAt("Timer", info->transform(), {0, 0}, {300, 60}, "30:00", kTitleFont), More::kTimerLabel);
+    RectTransform* countBox = Placed(
+        Rect("CountBox", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {0, 80}), More::kCountBox);
     AddImage(countBox, kHeartColor, "icon_heart");  // the count sits on the heart
-    AddText(Stretch("Count", countBox->transform()), "0", kLabelFont);
+    AddText(Placed(Stretch("Count", countBox->transform()), More::kCountLabel), "0", kLabelFont);
     TextAt("Message", morePanel->transform(), {0, -70}, {700, 50}, "until the next heart", kSmallFont);
-    Rect("Spare", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    SparesUpTo(morePanel->transform(), More::kRefillButton);
     RectTransform* refill =
-        Rect("Refill", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160});
+        Placed(Rect("Refill", morePanel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160}),
+               More::kRefillButton);
     AddCaptionedButton(refill, kActionColor, "REFILL", kLabelFont);
-    RectTransform* coin = Rect("CoinPrice", refill->transform(), {1, 0.5f}, {0, 0.5f}, {120, 60}, {10, 0});
-    AddText(Stretch("Cost", coin->transform()), "0", kLabelFont);
-    AddText(Rect("AdPrice", refill->transform(), {1, 0.5f}, {0, 0.5f}, {160, 60}, {10, 0}), "AD", kLabelFont);
-    CloseButton(morePanel->transform());
+    RectTransform* coin = Placed(
+        Rect("CoinPrice", refill->transform(), {1, 0.5f}, {0, 0.5f}, {120, 60}, {10, 0}), More::kCoinPrice);
+    AddText(Placed(Stretch("Cost", coin->transform()), More::kCostLabel), "0", kLabelFont);
+    AddText(Placed(Rect("AdPrice", refill->transform(), {1, 0.5f}, {0, 0.5f}, {160, 60}, {10, 0}),
+                   More::kAdPrice),
+            "AD", kLabelFont);
+    Placed(CloseButton(morePanel->transform()), More::kCloseButton);
     out.outOfHearts = more->gameObject()->AddComponent<UI::GetMoreHeart>();
     return out;
 }
@@ -233,9 +256,10 @@ SettingsOverlays BuildSettings(Transform* hud) {
                      ->gameObject()
                      ->AddComponent<UI::Settings::SettingsButton>();
 
-    // Root: 0 spare, 1 panel (0 title, 1-3 toggles, 4 policy link), 2-4 spare, 5 close.
+    // Root: the panel (title, toggles, policy link), then the close button.
+    using L = UI::Settings::SettingsPanelLayout;
     RectTransform* panel = nullptr;
-    RectTransform* root = PopupRoot("SettingsPopup", hud, panel);
+    RectTransform* root = PopupRoot("SettingsPopup", hud, L::kPanel, panel);
     TextAt("Title", panel->transform(), {0, 170}, {700, 70}, "SETTINGS", kTitleFont);
     out.sound = Toggle("Sound", panel->transform(), 80, "SOUND");
     out.sound->sound = true;
@@ -248,9 +272,10 @@ SettingsOverlays BuildSettings(Transform* hud) {
     AddCaptionedButton(link, kBackdropColor, "PRIVACY POLICY", kSmallFont);
     out.policyLink = link->gameObject()->AddComponent<UI::LinkOpener>();
     out.policyLink->url = UI::PrivacyPolicyAddress();
-    for (int i = 2; i <= 4; ++i) Rect("Spare", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
-    RectTransform* close = Rect("Close", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kCloseSize,
-                                {kPopupPanelSize.x / 2, kPopupPanelSize.y / 2});
+    SparesUpTo(root->transform(), L::kCloseButton);
+    RectTransform* close = Placed(Rect("Close", root->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kCloseSize,
+                                       {kPopupPanelSize.x / 2, kPopupPanelSize.y / 2}),
+                                  L::kCloseButton);
     AddCaptionedButton(close, kCloseColor, "X", kLabelFont);
     close->gameObject()->SetActive(false);
     out.panel = root->gameObject()->AddComponent<UI::Settings::SettingsPanel>();
@@ -270,37 +295,42 @@ MutePause BuildMuteAndPause(Transform* hud) {
 }
 
 MoveTutorial* BuildMoveTutorial(Transform* hud) {
-    // Root (hidden at the end) > panel: 0 joystick hint (0/0 pad, 0/0/0 knob, 0/1 caption box), 1 movement
-    // mask, 2 objective mask, 3 end pointer (3/0 caption). Each caption rides on what shows it, so it
+    // Root (hidden at the end) > panel: joystick hint (pad with the knob, caption box), movement mask,
+    // objective mask, end pointer (with its caption). Each caption rides on what shows it, so it
     // shows only while its part of the tutorial does: the hint's on the hint, drawn before the movement
     // mask (which washes over both), the objective's on the pointer, drawn over the objective mask.
     RectTransform* root = Stretch("Tutorial", hud);
     RectTransform* panel = Stretch("TutorialPanel", root->transform());
-    RectTransform* hint = Rect("JoystickHint", panel->transform(), {0.5f, 0}, {0.5f, 0.5f}, kJoystickHintSize,
-                               kJoystickHintPosition);
+    using L = MoveTutorialLayout;
+    RectTransform* hint = Placed(Rect("JoystickHint", panel->transform(), {0.5f, 0}, {0.5f, 0.5f},
+                                      kJoystickHintSize, kJoystickHintPosition),
+                                 L::kJoystickHint);
     hint->transform()->set_localScale(Vector3::zero());
-    RectTransform* pad = Stretch("Pad", hint->transform());
+    RectTransform* pad = Placed(Stretch("Pad", hint->transform()), L::kHintPad);
     AddImage(pad, kHintColor, "circle");  // round, as the joystick it stands for
-    AddImage(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), kHintKnobColor,
-             "knob");
+    AddImage(Placed(Rect("Knob", pad->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kHintKnobSize), L::kKnob),
+             kHintKnobColor, "knob");
     RectTransform* hintCaption =
         Rect("CaptionBox", hint->transform(), {0.5f, 1}, {0.5f, 0}, kHintCaptionSize, {0, kHintCaptionGap});
     AddImage(hintCaption, kHintColor);
     AddText(Stretch("Caption", hintCaption->transform()), "STEER WITH THE JOYSTICK", kHintFont);
 
-    engine::Image* movement = AddImage(Rect("MovementMask", panel->transform(), {0.5f, 0}, {0.5f, 0},
-                                            kMovementPanelSize, kMovementPanelPosition),
+    engine::Image* movement = AddImage(Placed(Rect("MovementMask", panel->transform(), {0.5f, 0}, {0.5f, 0},
+                                                   kMovementPanelSize, kMovementPanelPosition),
+                                              L::kMovementMask),
                                        kHintWashColor);
-    engine::Image* objective = AddImage(
-        Rect("ObjectiveMask", panel->transform(), {0.5f, 1}, {0.5f, 1}, kObjectiveSize, kObjectivePosition),
-        kHintColor);
+    engine::Image* objective = AddImage(Placed(Rect("ObjectiveMask", panel->transform(), {0.5f, 1}, {0.5f, 1},
+                                                    kObjectiveSize, kObjectivePosition),
+                                               L::kObjectiveMask),
+                                        kHintColor);
     for (engine::Image* mask : {movement, objective}) {
         mask->type = engine::ImageType::Filled;
         mask->fillMethod = engine::FillMethod::Horizontal;
         mask->set_fillAmount(0.0f);
     }
-    RectTransform* pointer =
-        Rect("EndPointer", panel->transform(), {0.5f, 1}, {0.5f, 0.5f}, kEndPointerSize, kEndPointerPosition);
+    RectTransform* pointer = Placed(
+        Rect("EndPointer", panel->transform(), {0.5f, 1}, {0.5f, 0.5f}, kEndPointerSize, kEndPointerPosition),
+        L::kEndPointer);
     AddImage(pointer, kPointerColor, "icon_pointer");  // points up at the finish flag
     AddText(Rect("Caption", pointer->transform(), {0.5f, 0}, {0.5f, 1}, kObjectiveSize),
             "DRIVE TO THE FINISH", kHintFont);
@@ -314,20 +344,22 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
 
 AdPlaceholders BuildAdPlaceholders(Transform* hud) {
     AdPlaceholders out;
-    // Coin offer. Panel: 0 info (0 title, 1 message, 2 coin icon, 3 reward label), 1-2 spare, 3 watch,
-    // 4 close.
+    // Coin offer. Panel: info (title, message, coin icon, reward label), watch, close.
+    using L = AdForCoinPanelLayout;
     RectTransform* panel = nullptr;
-    RectTransform* offer = PopupRoot("CoinOfferPopup", hud, panel);
-    RectTransform* info = Stretch("Info", panel->transform());
+    RectTransform* offer = PopupRoot("CoinOfferPopup", hud, L::kPanel, panel);
+    RectTransform* info = Placed(Stretch("Info", panel->transform()), L::kInfo);
     TextAt("Title", info->transform(), {0, 150}, {700, 70}, "FREE COINS", kTitleFont);
     TextAt("Message", info->transform(), {0, 60}, {700, 60}, "Watch an ad for coins", kLabelFont);
     AddImage(Rect("Coin", info->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {64, 64}, {-50, -30}), kCoinColor,
              "icon_coin");
-    TextAt("Reward", info->transform(), {40, -30}, {120, 64}, "0", kTitleFont);
-    for (int i = 1; i <= 2; ++i) Rect("Spare", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
-    AddCaptionedButton(Rect("Watch", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
-                       kActionColor, "WATCH", kLabelFont);
-    CloseButton(panel->transform());
+    Placed(TextAt("Reward", info->transform(), {40, -30}, {120, 64}, "0", kTitleFont), L::kRewardLabel);
+    SparesUpTo(panel->transform(), L::kWatchButton);
+    AddCaptionedButton(
+        Placed(Rect("Watch", panel->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -150}),
+               L::kWatchButton),
+        kActionColor, "WATCH", kLabelFont);
+    Placed(CloseButton(panel->transform()), L::kCloseButton);
     out.coinOffer = offer->gameObject()->AddComponent<AdForCoinPanel>();
 
     RectTransform* overlay = Stretch("AdBreak", hud);
@@ -375,7 +407,7 @@ StartupServices BuildStartupServices() {
     StartupServices out;
     out.canvas = ui::ScreenCanvas("StartupCanvas", kStartupCanvasOrder);
 
-    // Notice: 0 title, 1 text, 2 policy link, 3-4 spare, 5 accept.
+    // Notice: title, text, policy link, then the accept button.
     RectTransform* notice =
         Rect("PrivacyNotice", out.canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kNoticeSize);
     AddImage(notice, kNoticeColor);
@@ -387,10 +419,11 @@ StartupServices BuildStartupServices() {
     AddCaptionedButton(link, kBackdropColor, "PRIVACY POLICY", kSmallFont);
     out.policyLink = link->gameObject()->AddComponent<UI::LinkOpener>();
     out.policyLink->url = UI::PrivacyPolicyAddress();
-    for (int i = 3; i <= 4; ++i) Rect("Spare", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0});
+    SparesUpTo(notice->transform(), UI::PrivacyPolicyPanelLayout::kAcceptButton);
     AddCaptionedButton(
-        Rect("Accept", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160}), kActionColor,
-        "ACCEPT", kLabelFont);
+        Placed(Rect("Accept", notice->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, kActionSize, {0, -160}),
+               UI::PrivacyPolicyPanelLayout::kAcceptButton),
+        kActionColor, "ACCEPT", kLabelFont);
     out.privacyNotice = notice->gameObject()->AddComponent<UI::PrivacyPolicyPanel>();
 
     out.notifications =

@@ -29,6 +29,10 @@ RectTransform* Stretch(const char* name, engine::Transform* parent) {
     return rect;
 }
 
+void SparesUpTo(engine::Transform* parent, int index) {
+    while (parent->childCount() < index) Centered("Spare", parent, {0, 0});
+}
+
 engine::Image* AddImage(RectTransform* rect, engine::Color color, const char* sprite) {
     auto* image = rect->gameObject()->AddComponent<engine::Image>();
     image->color = color;

@@ -18,6 +18,9 @@ engine::RectTransform* Centered(const char* name, engine::Transform* parent, eng
                                 engine::Vector2 position = {});
 /// A child rectangle stretched over the parent's whole rectangle.
 engine::RectTransform* Stretch(const char* name, engine::Transform* parent);
+/// Empty rectangles ("Spare") that fill `parent`'s children up to child `index`: the places that a layout
+/// read by child index leaves unused before its next part.
+void SparesUpTo(engine::Transform* parent, int index);
 
 engine::Image* AddImage(engine::RectTransform* rect, engine::Color color, const char* sprite = "");
 engine::Text* AddText(engine::RectTransform* rect, const char* text, int fontSize);

@@ -11,6 +11,7 @@
 #include "content/VehicleBodyFollower.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/ChildPath.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/ParticleSystem.h"
@@ -18,12 +19,14 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/Widgets.h"
 #include "vehicle/ArcadeVehicleController.h"
+#include "vehicle/ArcadeVehicleLayout.h"
 #include "vehicle/InputManager_Torvik.h"
 #include "vehicle/PlayerCrushHandler.h"
 #include "vehicle/PlayerDetector.h"
 #include "vehicle/PlayerGas.h"
 #include "vehicle/PlayerHealth.h"
 #include "vehicle/PlayerHealthBar.h"
+#include "vehicle/PlayerHealthBarLayout.h"
 #include "vehicle/PlayerVehicleController.h"
 #include "vehicle/SkidMarks.h"
 
@@ -85,25 +88,132 @@ const Color kWheelColor{0.1f, 0.1f, 0.1f, 1};
 const Color kHealthColor{0.2f, 0.8f, 0.25f, 1};
 const Color kShieldColor{0.25f, 0.55f, 0.95f, 1};
 
-/// A bar whose label is its child 2, as the health bar reads it.
-GameObject* Bar(const char* name, Transform* parent, float y, Color color) {
-    engine::RectTransform* bar = ui::Centered(name, parent, kBarSize, {0, y});
-    bar->gameObject()->AddComponent<engine::PercentProgressBar>()->set_value(1.0f);
-    ui::AddImage(ui::Stretch("Background", bar->transform()), kBarBackground);
-    engine::Image* fill = ui::AddImage(ui::Stretch("Fill", bar->transform()), color);
-    fill->type = engine::ImageType::Filled;
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    ui::AddText(ui::Stretch("Label", bar->transform()), "", kBarFont);
-    return bar->gameObject();
+struct Sphere {
+    GameObject* object = nullptr;
+    engine::Rigidbody* rigidbody = nullptr;
+    std::shared_ptr<engine::PhysicMaterial> friction;
+};
+
+/// The driven sphere: it alone touches the ground.
+Sphere BuildSphere(Transform* root, Vector3 centre) {
+    Sphere sphere;
+    sphere.object = Child("Sphere", root, centre);
+    sphere.object->layer = Layers::kPlayerSphere;
+    sphere.friction = std::make_shared<engine::PhysicMaterial>();
+    sphere.friction->name = "VehicleFriction";
+    auto* collider = sphere.object->AddComponent<engine::SphereCollider>();
+    collider->set_radius(kSphereRadius);
+    collider->set_sharedMaterial(sphere.friction);
+    sphere.rigidbody = sphere.object->AddComponent<engine::Rigidbody>();
+    sphere.rigidbody->set_mass(kSphereMass);
+    sphere.rigidbody->set_angularDrag(kSphereAngularDrag);
+    return sphere;
 }
 
-/// The bars' canvas, facing the camera over the vehicle (turned by the health bar itself).
-GameObject* BarsCanvas(Transform* parent) {
-    GameObject* bars = Child("HealthBars", parent, kBarsOffset);
-    bars->AddComponent<engine::RectTransform>()->sizeDelta = kBarsCanvasSize;
-    bars->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
-    bars->transform()->set_localScale({kBarsScale, kBarsScale, kBarsScale});
-    return bars;
+struct Body {
+    GameObject* object = nullptr;
+    engine::Rigidbody* rigidbody = nullptr;
+};
+
+/// The body that rides on the sphere: everything else of the vehicle lives on it or below it.
+Body BuildBody(Transform* root, Vector3 centre, Vector3 heading, engine::Rigidbody* sphere) {
+    Body body;
+    body.object = Child("Body", root, centre + kBodyOffset);
+    body.object->transform()->set_rotation(engine::Quaternion::LookRotation(heading));
+    body.object->layer = Layers::kPlayer;
+    body.object->tag = "Player";
+    auto* follower = body.object->AddComponent<VehicleBodyFollower>();  // first: it places the body each step
+    follower->sphere = sphere;
+    follower->offset = kBodyOffset;
+    body.object->AddComponent<engine::BoxCollider>()->set_size(kBodySize);
+    body.rigidbody = body.object->AddComponent<engine::Rigidbody>();
+    body.rigidbody->set_mass(kBodyMass);
+    body.rigidbody->set_useGravity(false);
+    body.rigidbody->set_angularDrag(kBodyAngularDrag);
+    body.rigidbody->set_constraints(engine::RigidbodyConstraints::FreezeRotationX |
+                                    engine::RigidbodyConstraints::FreezeRotationZ);
+    return body;
+}
+
+/// A yaw pivot holding the body mesh, which the driving model pitches and rolls; returns the mesh.
+Transform* BuildBodyMesh(Transform* body) {
+    GameObject* pivot = Child("BodyPivot", body);
+    GameObject* mesh = Child("BodyMesh", pivot->transform());
+    AddBox(mesh, kBodySize, kBodyColor);
+    return mesh->transform();
+}
+
+struct Wheels {
+    Transform *frontLeft = nullptr, *frontRight = nullptr, *rearLeft = nullptr, *rearRight = nullptr;
+};
+
+/// A front wheel steers and its mesh spins inside it; a rear wheel spins whole.
+Wheels BuildWheels(Transform* body) {
+    GameObject* wheels = Child("Wheels", body);
+    auto wheel = [&](const char* name, Vector3 at, bool front) {
+        GameObject* w = Child(name, wheels->transform(), at);
+        GameObject* mesh =
+            front ? engine::Placed(Child("Mesh", w->transform()), Torvik::ArcadeVehicleLayout::kWheelMesh)
+                  : w;
+        AddBox(mesh, {0.35f, kWheelRadius * 2, kWheelRadius * 2}, kWheelColor);
+        return w->transform();
+    };
+    Wheels out;
+    out.frontLeft = wheel("FrontLeft", {-kFrontWheel.x, kFrontWheel.y, kFrontWheel.z}, true);
+    out.frontRight = wheel("FrontRight", kFrontWheel, true);
+    out.rearLeft = wheel("RearLeft", {-kRearWheel.x, kRearWheel.y, kRearWheel.z}, false);
+    out.rearRight = wheel("RearRight", kRearWheel, false);
+    return out;
+}
+
+struct Sounds {
+    engine::AudioSource* engine = nullptr;  // the hum, pitched with speed
+    engine::AudioSource* skid = nullptr;    // unmuted while sliding
+};
+
+/// Clips exist only where a sound output registered them (the window); headless the sources stay silent.
+Sounds BuildSounds(Transform* body) {
+    Sounds sounds;
+    sounds.engine = Child("EngineSound", body)->AddComponent<engine::AudioSource>();
+    sounds.engine->clip = engine::AudioClip::Find(kEngineClip);
+    sounds.engine->outputAudioMixerGroup = FindMixerGroup(kSfxGroup);  // so that muting sound silences it
+    sounds.engine->loop = true;
+    sounds.skid = Child("SkidSound", body)->AddComponent<engine::AudioSource>();
+    sounds.skid->clip = engine::AudioClip::Find(kSkidClip);
+    sounds.skid->outputAudioMixerGroup = FindMixerGroup(kSfxGroup);
+    sounds.skid->loop = true;
+    sounds.skid->mute = true;
+    return sounds;
+}
+
+/// The driving model on the body, with everything it drives.
+Torvik::ArcadeVehicleController* BuildController(GameObject* body, const Sphere& sphere,
+                                                 engine::Rigidbody* bodyRb, Transform* bodyMesh,
+                                                 const Wheels& wheels, const Sounds& sounds) {
+    auto* car = body->AddComponent<Torvik::ArcadeVehicleController>();
+    car->movementMode = Torvik::ArcadeVehicleController::MovementMode::Velocity;
+    car->GroundCheck = Torvik::ArcadeVehicleController::groundCheck::rayCast;
+    car->drivableSurface = Layers::Mask(Layers::kGround);
+    car->baseGasConsumption = kBaseGasConsumption;
+    car->additionalConsumptionFactor = kExtraGasConsumption;
+    car->turn = kTurn;
+    car->gravity = kGravity;
+    car->downforce = kDownforce;
+    car->rb = sphere.rigidbody;
+    car->carBody = bodyRb;
+    car->frictionCurve = engine::AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 1.0f);
+    car->turnCurve = engine::AnimationCurve{{0.0f, 0.6f}, {0.3f, 1.0f}, {1.0f, 0.7f}};
+    car->frictionMaterial = sphere.friction;
+    car->BodyMesh = bodyMesh;
+    car->FrontWheels = {wheels.frontLeft, wheels.frontRight};
+    car->RearWheels = {wheels.rearLeft, wheels.rearRight};
+    car->BodyTilt = kBodyTilt;
+    car->engineSound = sounds.engine;
+    car->minPitch = kMinPitch;
+    car->MaxPitch = kMaxPitch;
+    car->SkidSound = sounds.skid;
+    car->skidWidth = kSkidWidth;
+    return car;
 }
 
 GameObject* SkidTrail(const char* name, Transform* parent, Vector3 at, Torvik::ArcadeVehicleController* car) {
@@ -117,6 +227,73 @@ GameObject* SkidTrail(const char* name, Transform* parent, Vector3 at, Torvik::A
     return skid;
 }
 
+/// Skid marks with their smoke under both rear wheels.
+void BuildSkidTrails(Transform* body, Torvik::ArcadeVehicleController* car) {
+    SkidTrail("SkidLeft", body, {-kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z}, car);
+    SkidTrail("SkidRight", body, {kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z}, car);
+}
+
+void BuildInput(GameObject* body, Torvik::ArcadeVehicleController* car, engine::Joystick* joystick) {
+    auto* input = body->AddComponent<Torvik::InputManager_Torvik>();
+    input->arcadeVehicleController = car;
+    input->joystick = joystick;
+}
+
+/// The crush sweeps ahead and behind, and the attack sweep that DetectorLead keeps ahead of the vehicle.
+void BuildSweeps(GameObject* body) {
+    auto* crush = body->AddComponent<PlayerCrushHandler>();
+    crush->boxSize = kCrushBox;
+    crush->zombieLayer = Layers::Mask(Layers::kZombie);
+    crush->checkInterval = kCrushInterval;
+    crush->frontCheckDistance = kCrushFront;
+    crush->backCheckDistance = kCrushBack;
+    crush->offset = kCrushOffset;
+    auto* detector = body->AddComponent<PlayerDetector>();
+    detector->boxSize = kDetectBox;
+    detector->zombieLayer = Layers::Mask(Layers::kZombie);
+    detector->checkInterval = kDetectInterval;
+    detector->checkDistance = kDetectDistance;
+    detector->offset = kDetectOffset;
+    auto* lead = body->AddComponent<DetectorLead>();
+    lead->detector = detector;
+    lead->restOffset = kDetectOffset;
+    lead->leadSeconds = kDetectLeadSeconds;
+}
+
+/// A bar with its label where the health bar reads it.
+GameObject* Bar(const char* name, Transform* parent, int index, float y, Color color) {
+    engine::RectTransform* bar = engine::Placed(ui::Centered(name, parent, kBarSize, {0, y}), index);
+    bar->gameObject()->AddComponent<engine::PercentProgressBar>()->set_value(1.0f);
+    ui::AddImage(ui::Stretch("Background", bar->transform()), kBarBackground);
+    engine::Image* fill = ui::AddImage(ui::Stretch("Fill", bar->transform()), color);
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    ui::AddText(engine::Placed(ui::Stretch("Label", bar->transform()), PlayerHealthBarLayout::kLabel), "",
+                kBarFont);
+    return bar->gameObject();
+}
+
+/// Health and shield, with their bars on a canvas that faces the camera over the vehicle (turned by the
+/// health bar itself).
+void BuildHealth(GameObject* body) {
+    GameObject* bars = Child("HealthBars", body->transform(), kBarsOffset);
+    bars->AddComponent<engine::RectTransform>()->sizeDelta = kBarsCanvasSize;
+    bars->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+    bars->transform()->set_localScale({kBarsScale, kBarsScale, kBarsScale});
+    Bar("HealthBar", bars->transform(), PlayerHealthBarLayout::kHealthBar, kBarSpacing * 0.5f, kHealthColor);
+    Bar("ShieldBar", bars->transform(), PlayerHealthBarLayout::kShieldBar, -kBarSpacing * 0.5f, kShieldColor);
+    bars->AddComponent<PlayerHealthBar>();
+    body->AddComponent<PlayerHealth>()->isTutorial = false;
+}
+
+/// Armour, turrets and wheel sets; each wheel piece rides on the part of its wheel that spins.
+void BuildAttachments(Transform* body, const Wheels& wheels) {
+    constexpr int kSpins = Torvik::ArcadeVehicleLayout::kWheelMesh;
+    MountAttachments({body,
+                      {wheels.frontLeft->GetChild(kSpins), wheels.frontRight->GetChild(kSpins),
+                       wheels.rearLeft, wheels.rearRight}});
+}
+
 }  // namespace
 
 Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* road,
@@ -124,129 +301,23 @@ Vehicle BuildVehicle(Vector3 position, Vector3 heading, engine::SplineComputer* 
     Vehicle v;
     v.root = GameObject::Create("Vehicle");
     const Vector3 centre = position + Vector3::up() * kSphereRadius;
-    const engine::Quaternion facing = engine::Quaternion::LookRotation(heading);
-
-    // The driven sphere: it alone touches the ground.
-    v.sphere = Child("Sphere", v.root->transform(), centre);
-    v.sphere->layer = Layers::kPlayerSphere;
-    auto frictionMaterial = std::make_shared<engine::PhysicMaterial>();
-    frictionMaterial->name = "VehicleFriction";
-    auto* sphereCollider = v.sphere->AddComponent<engine::SphereCollider>();
-    sphereCollider->set_radius(kSphereRadius);
-    sphereCollider->set_sharedMaterial(frictionMaterial);
-    auto* sphere = v.sphere->AddComponent<engine::Rigidbody>();
-    sphere->set_mass(kSphereMass);
-    sphere->set_angularDrag(kSphereAngularDrag);
-
-    // The body: everything else of the vehicle lives on it or below it.
-    v.body = Child("Body", v.root->transform(), centre + kBodyOffset);
-    v.body->transform()->set_rotation(facing);
-    v.body->layer = Layers::kPlayer;
-    v.body->tag = "Player";
-    auto* follower = v.body->AddComponent<VehicleBodyFollower>();  // first: it places the body each step
-    follower->sphere = sphere;
-    follower->offset = kBodyOffset;
-    auto* bodyCollider = v.body->AddComponent<engine::BoxCollider>();
-    bodyCollider->set_size(kBodySize);
-    auto* body = v.body->AddComponent<engine::Rigidbody>();
-    body->set_mass(kBodyMass);
-    body->set_useGravity(false);
-    body->set_angularDrag(kBodyAngularDrag);
-    body->set_constraints(engine::RigidbodyConstraints::FreezeRotationX |
-                          engine::RigidbodyConstraints::FreezeRotationZ);
-
-    // Visuals: a yaw pivot holding the pitched and rolled body mesh, and the wheels.
-    GameObject* pivot = Child("BodyPivot", v.body->transform());
-    GameObject* bodyMesh = Child("BodyMesh", pivot->transform());
-    AddBox(bodyMesh, kBodySize, kBodyColor);
-    GameObject* wheels = Child("Wheels", v.body->transform());
-    auto wheel = [&](const char* name, Vector3 at, bool front) {
-        GameObject* w = Child(name, wheels->transform(), at);
-        GameObject* mesh = front ? Child("Mesh", w->transform()) : w;
-        AddBox(mesh, {0.35f, kWheelRadius * 2, kWheelRadius * 2}, kWheelColor);
-        return w->transform();
-    };
-    Transform* frontLeft = wheel("FrontLeft", {-kFrontWheel.x, kFrontWheel.y, kFrontWheel.z}, true);
-    Transform* frontRight = wheel("FrontRight", kFrontWheel, true);
-    Transform* rearLeft = wheel("RearLeft", {-kRearWheel.x, kRearWheel.y, kRearWheel.z}, false);
-    Transform* rearRight = wheel("RearRight", kRearWheel, false);
-
-    // Clips exist only where a sound output registered them (the window); headless the sources stay silent.
-    auto* engineSound = Child("EngineSound", v.body->transform())->AddComponent<engine::AudioSource>();
-    engineSound->clip = engine::AudioClip::Find(kEngineClip);
-    engineSound->outputAudioMixerGroup = FindMixerGroup(kSfxGroup);  // so that muting sound silences it
-    engineSound->loop = true;
-    auto* skidSound = Child("SkidSound", v.body->transform())->AddComponent<engine::AudioSource>();
-    skidSound->clip = engine::AudioClip::Find(kSkidClip);
-    skidSound->outputAudioMixerGroup = FindMixerGroup(kSfxGroup);
-    skidSound->loop = true;
-    skidSound->mute = true;
-
-    auto* car = v.body->AddComponent<Torvik::ArcadeVehicleController>();
-    v.controller = car;
-    car->movementMode = Torvik::ArcadeVehicleController::MovementMode::Velocity;
-    car->GroundCheck = Torvik::ArcadeVehicleController::groundCheck::rayCast;
-    car->drivableSurface = Layers::Mask(Layers::kGround);
-    car->baseGasConsumption = kBaseGasConsumption;
-    car->additionalConsumptionFactor = kExtraGasConsumption;
-    car->turn = kTurn;
-    car->gravity = kGravity;
-    car->downforce = kDownforce;
-    car->rb = sphere;
-    car->carBody = body;
-    car->frictionCurve = engine::AnimationCurve::Linear(0.0f, 0.6f, 1.0f, 1.0f);
-    car->turnCurve = engine::AnimationCurve{{0.0f, 0.6f}, {0.3f, 1.0f}, {1.0f, 0.7f}};
-    car->frictionMaterial = frictionMaterial;
-    car->BodyMesh = bodyMesh->transform();
-    car->FrontWheels = {frontLeft, frontRight};
-    car->RearWheels = {rearLeft, rearRight};
-    car->BodyTilt = kBodyTilt;
-    car->engineSound = engineSound;
-    car->minPitch = kMinPitch;
-    car->MaxPitch = kMaxPitch;
-    car->SkidSound = skidSound;
-    car->skidWidth = kSkidWidth;
-
-    SkidTrail("SkidLeft", v.body->transform(), {-kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z},
-              car);
-    SkidTrail("SkidRight", v.body->transform(), {kRearWheel.x, kRearWheel.y - kWheelRadius, kRearWheel.z},
-              car);
-
-    auto* input = v.body->AddComponent<Torvik::InputManager_Torvik>();
-    input->arcadeVehicleController = car;
-    input->joystick = joystick;
-
-    auto* crush = v.body->AddComponent<PlayerCrushHandler>();
-    crush->boxSize = kCrushBox;
-    crush->zombieLayer = Layers::Mask(Layers::kZombie);
-    crush->checkInterval = kCrushInterval;
-    crush->frontCheckDistance = kCrushFront;
-    crush->backCheckDistance = kCrushBack;
-    crush->offset = kCrushOffset;
-    auto* detector = v.body->AddComponent<PlayerDetector>();
-    detector->boxSize = kDetectBox;
-    detector->zombieLayer = Layers::Mask(Layers::kZombie);
-    detector->checkInterval = kDetectInterval;
-    detector->checkDistance = kDetectDistance;
-    detector->offset = kDetectOffset;
-    auto* lead = v.body->AddComponent<DetectorLead>();
-    lead->detector = detector;
-    lead->restOffset = kDetectOffset;
-    lead->leadSeconds = kDetectLeadSeconds;
-
-    GameObject* bars = BarsCanvas(v.body->transform());
-    Bar("HealthBar", bars->transform(), kBarSpacing * 0.5f, kHealthColor);
-    Bar("ShieldBar", bars->transform(), -kBarSpacing * 0.5f, kShieldColor);
-    bars->AddComponent<PlayerHealthBar>();
-    v.body->AddComponent<PlayerHealth>()->isTutorial = false;
-
+    const Sphere sphere = BuildSphere(v.root->transform(), centre);
+    v.sphere = sphere.object;
+    const Body body = BuildBody(v.root->transform(), centre, heading, sphere.rigidbody);
+    v.body = body.object;
+    Transform* b = v.body->transform();
+    Transform* bodyMesh = BuildBodyMesh(b);
+    const Wheels wheels = BuildWheels(b);
+    const Sounds sounds = BuildSounds(b);
+    v.controller = BuildController(v.body, sphere, body.rigidbody, bodyMesh, wheels, sounds);
+    BuildSkidTrails(b, v.controller);
+    BuildInput(v.body, v.controller, joystick);
+    BuildSweeps(v.body);
+    BuildHealth(v.body);
     v.body->AddComponent<engine::SplineProjector>()->spline = road;
     v.body->AddComponent<PlayerVehicleController>();
     v.body->AddComponent<PlayerGas>();
-
-    // Armour, turrets and wheel sets; each wheel piece rides on the part of its wheel that spins.
-    MountAttachments(
-        {v.body->transform(), {frontLeft->GetChild(0), frontRight->GetChild(0), rearLeft, rearRight}});
+    BuildAttachments(b, wheels);
     return v;
 }
 

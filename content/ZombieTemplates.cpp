@@ -6,6 +6,7 @@
 #include "content/RagdollSkin.h"
 #include "content/Shapes.h"
 #include "content/ZombieAvoidance.h"
+#include "platform/core/ChildPath.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -17,6 +18,7 @@
 #include "zombies/ZombieController.h"
 #include "zombies/ZombieDistanceCheck.h"
 #include "zombies/ZombieHealth.h"
+#include "zombies/ZombieLayout.h"
 #include "zombies/ZombieNavigation.h"
 #include "zombies/ZombiePartRandomizer.h"
 #include "zombies/ZombiePool.h"
@@ -169,8 +171,8 @@ GameObject* BuildZombieSkeleton(const ZombieKindData& t, Transform* parent) {
     hit->set_height(kHitHeight);
     hit->set_center({0, kHitHeight * 0.5f, 0});
 
-    // Child 0: the model.
-    GameObject* model = Child("Model", root->transform());
+    using L = ZombieLayout;
+    GameObject* model = engine::Placed(Child("Model", root->transform()), L::kModel);
     model->transform()->set_localScale(Vector3::one() * t.scale);
     model->AddComponent<engine::Animator>();
     auto* ragdoll = model->AddComponent<ZombieRagdoll>();
@@ -178,8 +180,9 @@ GameObject* BuildZombieSkeleton(const ZombieKindData& t, Transform* parent) {
         PartGroup("Torso", model->transform(), {0, 1.2f, 0}, {0.6f, 0.7f, 0.35f}, kClothColors, 3, false);
     GameObject* legs =
         PartGroup("Legs", model->transform(), {0, 0.45f, 0}, {0.5f, 0.9f, 0.3f}, kClothColors, 2, false);
-    GameObject* heads =
-        PartGroup("Heads", model->transform(), {0, 1.75f, 0}, {0.35f, 0.35f, 0.35f}, kHeadColors, 3, true);
+    GameObject* heads = engine::Placed(
+        PartGroup("Heads", model->transform(), {0, 1.75f, 0}, {0.35f, 0.35f, 0.35f}, kHeadColors, 3, true),
+        L::kHeadGroup);
     engine::Rigidbody* hips = Bone("Hips", model->transform(), {0, 0.9f, 0}, {0.5f, 0.3f, 0.3f});
     engine::Rigidbody* spine = Bone("Spine", hips->transform(), {0, 0.4f, 0}, {0.55f, 0.5f, 0.3f});
     engine::Rigidbody* head = Bone("Head", spine->transform(), {0, 0.5f, 0}, {0.3f, 0.3f, 0.3f});
@@ -189,8 +192,7 @@ GameObject* BuildZombieSkeleton(const ZombieKindData& t, Transform* parent) {
     skin->Bind(torso->transform(), spine->transform());
     skin->Bind(heads->transform(), head->transform());
 
-    // Child 1: the blood.
-    GameObject* blood = Child("Blood", root->transform(), {0, 1.0f, 0});
+    GameObject* blood = engine::Placed(Child("Blood", root->transform(), {0, 1.0f, 0}), L::kBlood);
     auto* particles = blood->AddComponent<engine::ParticleSystem>();
     particles->main.playOnAwake = false;
     particles->main.loop = false;
@@ -199,11 +201,11 @@ GameObject* BuildZombieSkeleton(const ZombieKindData& t, Transform* parent) {
     particles->emission.rateOverTime = 0.0f;
     particles->emission.burstCount = kBloodBurst;
 
-    // Child 2: not addressed by the zombie code.
-    Child("Spare", root->transform());
+    // The place before the shadow is not addressed by the zombie code.
+    while (root->transform()->childCount() < L::kShadow) Child("Spare", root->transform());
 
-    // Child 3: the fake shadow, a dark flat box under the feet.
-    GameObject* shadow = Child("FakeShadow", root->transform(), {0, 0.02f, 0});
+    // The fake shadow, a dark flat box under the feet.
+    GameObject* shadow = engine::Placed(Child("FakeShadow", root->transform(), {0, 0.02f, 0}), L::kShadow);
     AddBox(shadow, {0.9f, 0.01f, 0.9f}, kShadowColor);
     shadow->GetComponent<engine::MeshRenderer>()->shadowCastingMode = engine::ShadowCastingMode::Off;
 

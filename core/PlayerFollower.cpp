@@ -1,13 +1,14 @@
 #include "core/PlayerFollower.h"
 
+#include "core/PlayerFollowerLayout.h"
 #include "platform/core/Time.h"
 
 namespace Utilities {
 
 void PlayerFollower::Start() {
     // Without a parent there is nothing to follow; the follower then stays where it is.
-    if (engine::Transform* parent = transform()->parent(); parent && parent->childCount() > 0)
-        _playerTransform = parent->GetChild(0);
+    if (engine::Transform* parent = transform()->parent())
+        _playerTransform = parent->GetChild(PlayerFollowerLayout::kPlayer);
 }
 
 void PlayerFollower::Update() {

@@ -1,6 +1,8 @@
 #include "core/VfxManager.h"
 
 #include "core/EventManager.h"
+#include "core/VfxManagerLayout.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Log.h"
 
 namespace Managers {
@@ -12,8 +14,7 @@ void VfxManager::Start() {
 }
 
 void VfxManager::CacheParticles() {
-    engine::Transform* first = transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
-    _particle = first ? first->gameObject()->GetComponent<engine::ParticleSystem>() : nullptr;
+    _particle = engine::ComponentAt<engine::ParticleSystem>(transform(), {VfxManagerLayout::kParticle});
     if (!_particle)
         engine::Log::Warning("VfxManager: no particle system on the first child of " + gameObject()->name());
 }

@@ -5,8 +5,10 @@
 #include "economy/FirebaseManager.h"
 #include "economy/LevelStats.h"
 #include "economy/ResourceManager.h"
+#include "economy/RewardPanelLayout.h"
 #include "economy/Rounding.h"
 #include "economy/Saturating.h"
+#include "platform/core/ChildPath.h"
 #include "platform/motion/Motion.h"
 
 using engine::GameObject;
@@ -15,10 +17,6 @@ using engine::Text;
 using engine::Transform;
 
 namespace {
-
-Transform* ChildAt(Transform* t, int index) {
-    return t && index < t->childCount() ? t->GetChild(index) : nullptr;
-}
 
 Text* LabelAt(Transform* t) {
     return t ? t->gameObject()->GetComponent<Text>() : nullptr;
@@ -32,17 +30,19 @@ void Show(const Ref<Text>& label, std::string text) {
 
 void RewardPanel::Awake() {
     _panelRect = GetComponent<engine::RectTransform>();
-    Transform* killRow = ChildAt(transform(), 0);
-    Transform* distanceRow = ChildAt(transform(), 1);
-    Transform* killReward = ChildAt(killRow, 1);
-    Transform* distanceReward = ChildAt(distanceRow, 1);
+    using L = RewardPanelLayout;
+    using engine::ChildAt;
+    Transform* killRow = ChildAt(transform(), {L::kKillRow});
+    Transform* distanceRow = ChildAt(transform(), {L::kDistanceRow});
+    Transform* killReward = ChildAt(killRow, {L::kReward});
+    Transform* distanceReward = ChildAt(distanceRow, {L::kReward});
     _rewardObjects = {};
     _rewardObjects[0] = killReward ? killReward->gameObject() : nullptr;
     _rewardObjects[1] = distanceReward ? distanceReward->gameObject() : nullptr;
-    _zombieAmountTextLabel = LabelAt(ChildAt(killRow, 0));
-    _zombieCoinRewardTextLabel = LabelAt(ChildAt(killReward, 0));
-    _distanceAmountTextLabel = LabelAt(ChildAt(distanceRow, 0));
-    _distanceCoinRewardTextLabel = LabelAt(ChildAt(distanceReward, 0));
+    _zombieAmountTextLabel = LabelAt(ChildAt(killRow, {L::kCount}));
+    _zombieCoinRewardTextLabel = LabelAt(ChildAt(killReward, {L::kCoins}));
+    _distanceAmountTextLabel = LabelAt(ChildAt(distanceRow, {L::kCount}));
+    _distanceCoinRewardTextLabel = LabelAt(ChildAt(distanceReward, {L::kCoins}));
     // Read at creation, so a value activated later reaches the panels of the next scene.
     _zombieReward = FirebaseManager::GetZombieReward();
     _distanceReward = FirebaseManager::GetDistanceReward();

@@ -8,8 +8,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
-/// Layout: child 0 the kill row (child 0 its count label, child 1 the kill-reward object with the coins
-/// label as its child 0); child 1 the distance row, laid out the same way.
+/// The kill row and the distance row, each with its count label and its reward object with the coins
+/// label, by child index: RewardPanelLayout.
 class RewardPanel final : public engine::Component {
 public:
     /// Finishes once the coins have been paid.

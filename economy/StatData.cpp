@@ -5,14 +5,15 @@
 #include "core/EventManager.h"
 #include "economy/GarageSlide.h"
 #include "economy/PlayerStatManager.h"
+#include "economy/StatDataLayout.h"
 #include "platform/core/ChildPath.h"
 
 void StatData::Start() {
     auto* hub = Managers::EventManager::Instance();
     hub->ONGarageBlendCompleted.Subscribe<&StatData::StartMovement>(this);
     _rect = GetComponent<engine::RectTransform>();
-    _statValueLabel = engine::ComponentAt<engine::Text>(transform(), {1});
-    _statProgress = engine::ComponentAt<engine::ProceduralProgressBar>(transform(), {0});
+    _statValueLabel = engine::ComponentAt<engine::Text>(transform(), {StatDataLayout::kValue});
+    _statProgress = engine::ComponentAt<engine::ProceduralProgressBar>(transform(), {StatDataLayout::kBar});
     SetStatData();
     hub->OnSetCosts.Subscribe<&StatData::SetStatData>(this);
 }

@@ -6,7 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
-/// Layout: child 0 the level bar, child 1 the value label.
+/// The level bar and the value label by child index: StatDataLayout.
 class StatData final : public engine::Component {
 public:
     StatType _statType = StatType::Health;  // scene data

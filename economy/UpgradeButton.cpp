@@ -8,6 +8,7 @@
 #include "economy/GarageSlide.h"
 #include "economy/PlayerStatManager.h"
 #include "economy/ResourceManager.h"
+#include "economy/UpgradeButtonLayout.h"
 #include "platform/core/ChildPath.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/GameAnalytics.h"
@@ -32,10 +33,11 @@ void UpgradeButton::Start() {
     _rect = GetComponent<engine::RectTransform>();
     _upgradeButton = GetComponent<engine::Button>();
     if (engine::Button* b = _upgradeButton.get()) b->onClick.AddListener<&UpgradeButton::Upgrade>(this);
-    _upgradeIcon = ComponentAt<engine::Image>(transform(), {0, 0});
-    _upgradeLabel = ComponentAt<engine::Text>(transform(), {0, 1, 0});
-    _upgradeCostLabel = ComponentAt<engine::Text>(transform(), {1, 0});
-    _upgradeProgress = ComponentAt<engine::ProceduralProgressBar>(transform(), {2, 0});
+    using L = UpgradeButtonLayout;
+    _upgradeIcon = ComponentAt<engine::Image>(transform(), {L::kFace, L::kIcon});
+    _upgradeLabel = ComponentAt<engine::Text>(transform(), {L::kFace, L::kNameBox, L::kName});
+    _upgradeCostLabel = ComponentAt<engine::Text>(transform(), {L::kPriceTag, L::kPrice});
+    _upgradeProgress = ComponentAt<engine::ProceduralProgressBar>(transform(), {L::kProgress, L::kBar});
     SetButtonInfo();
     CheckInteractability();
     auto* hub = Managers::EventManager::Instance();

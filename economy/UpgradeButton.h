@@ -12,9 +12,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
-/// Layout: child 0 holds the icon image (its child 0) and the name box (child 1, its label at child 0);
-/// child 1 holds the price label (its child 0); child 2 holds the level bar (its child 0). The button
-/// itself sits on this object.
+/// The icon, the name label, the price label and the level bar by child index: UpgradeButtonLayout.
+/// The button itself sits on this object.
 class UpgradeButton final : public engine::Component {
 public:
     // Scene data.

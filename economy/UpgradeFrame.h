@@ -6,7 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
 
-/// Layout: child 1 the name label, child 2 the value label.
+/// The name label and the value label by child index: UpgradeFrameLayout.
 class UpgradeFrame final : public engine::Component {
 public:
     // Scene data.

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "ui/Layout.h"
+#include "platform/core/ChildPath.h"
+#include "services/AdForCoinPanelLayout.h"
 #include "ui/PopupMotion.h"
 
 void AdForCoinPanel::Start() {
@@ -11,10 +12,12 @@ void AdForCoinPanel::Start() {
 
 void AdForCoinPanel::PopulateObjects() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
-    _panel = UI::ComponentAt<engine::RectTransform>(transform(), {1});
-    _closeButton = UI::ComponentAt<engine::Button>(transform(), {1, 4});
-    _WatchAdButton = UI::ComponentAt<engine::Button>(transform(), {1, 3});
-    _rewardTextLabel = UI::ComponentAt<engine::Text>(transform(), {1, 0, 3});
+    using L = AdForCoinPanelLayout;
+    using engine::ComponentAt;
+    _panel = ComponentAt<engine::RectTransform>(transform(), {L::kPanel});
+    _closeButton = ComponentAt<engine::Button>(transform(), {L::kPanel, L::kCloseButton});
+    _WatchAdButton = ComponentAt<engine::Button>(transform(), {L::kPanel, L::kWatchButton});
+    _rewardTextLabel = ComponentAt<engine::Text>(transform(), {L::kPanel, L::kInfo, L::kRewardLabel});
     if (engine::Button* b = _closeButton.get()) b->onClick.AddListener<&AdForCoinPanel::CloseIt>(this);
     if (engine::Button* b = _WatchAdButton.get()) b->onClick.AddListener<&AdForCoinPanel::ShowAds>(this);
     if (engine::Text* label = _rewardTextLabel.get()) label->text = std::to_string(_adCoinReward);

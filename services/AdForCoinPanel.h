@@ -6,8 +6,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
-/// Sits on the popup's root, which carries a CanvasGroup. Layout: child 1 the panel; 1/0/3 the
-/// reward label, 1/3 the watch button, 1/4 the close button.
+/// Sits on the popup's root, which carries a CanvasGroup. The panel, its reward label and its
+/// watch and close buttons by child index: AdForCoinPanelLayout.
 class AdForCoinPanel final : public engine::Component {
 public:
     static constexpr float kFadeSeconds = 0.2f;

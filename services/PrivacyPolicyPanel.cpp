@@ -2,15 +2,17 @@
 
 #include "core/AudioManager.h"
 #include "core/EventManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Log.h"
 #include "platform/motion/Motion.h"
 #include "platform/storage/Preferences.h"
-#include "ui/Layout.h"
+#include "services/PrivacyPolicyPanelLayout.h"
 
 namespace UI {
 
 void PrivacyPolicyPanel::Start() {
-    _acceptButton = ComponentAt<engine::Button>(transform(), {5});
+    _acceptButton =
+        engine::ComponentAt<engine::Button>(transform(), {PrivacyPolicyPanelLayout::kAcceptButton});
     if (engine::Button* b = _acceptButton.get())
         b->onClick.AddListener<&PrivacyPolicyPanel::ClosePanel>(this);
     Invoke("InitPolicyCheck", kCheckDelaySeconds, [this] { InitPolicyCheck(); });

@@ -8,7 +8,7 @@
 
 namespace UI {
 
-/// Sits on the notice's root. Layout: child 5 the accept button.
+/// Sits on the notice's root. The accept button by child index: PrivacyPolicyPanelLayout.
 class PrivacyPolicyPanel final : public engine::Component {
 public:
     static constexpr const char* kAcceptedKey = "PrivacyAccepted";

@@ -9,16 +9,18 @@
 #include "economy/Saturating.h"
 #include "platform/core/ChildPath.h"
 #include "platform/core/Time.h"
+#include "ui/CoinCounterLayout.h"
 
 using engine::ComponentAt;
+using L = CoinCounterLayout;
 
 void CoinCounter::Start() {
-    _coinText = ComponentAt<engine::Text>(transform(), {0, 0});
-    _coinParticle = ComponentAt<engine::UIParticle>(transform(), {0, 1});
+    _coinText = ComponentAt<engine::Text>(transform(), {L::kBox, L::kNumber});
+    _coinParticle = ComponentAt<engine::UIParticle>(transform(), {L::kBox, L::kParticles});
     _currentCoin = ResourceManager::Instance()->GetCurrentCoin();
     _targetCoin = _currentCoin;
     Show(_currentCoin);
-    _adCoinButton = ComponentAt<engine::Button>(transform(), {1});
+    _adCoinButton = ComponentAt<engine::Button>(transform(), {L::kAdButton});
     if (engine::Button* b = _adCoinButton.get())
         b->onClick.AddListener<&CoinCounter::ShowRewardedForCoin>(this);
     auto* hub = Managers::EventManager::Instance();

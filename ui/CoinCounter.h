@@ -6,8 +6,7 @@
 #include "platform/tasks/Task.h"
 #include "platform/ui/Widgets.h"
 
-/// Layout: child 0 holds the number label (its child 0) and the coin particles (its child 1); child 1 is
-/// a button.
+/// Its number label, coin particles and ad button by child index: CoinCounterLayout.
 class CoinCounter final : public engine::Component {
 public:
     bool isOnEndScreen = false;  // scene data: follow the wallet's changes

@@ -1,12 +1,13 @@
 #include "ui/DialoguePanel.h"
 
-#include "ui/Layout.h"
+#include "platform/core/ChildPath.h"
+#include "ui/DialoguePanelLayout.h"
 
 namespace UI {
 
 void DialoguePanel::Start() {
-    _notEnoughGold = ObjectAt(transform(), {0});
-    _pathIsClosed = ObjectAt(transform(), {1});
+    _notEnoughGold = engine::ObjectAt(transform(), {DialoguePanelLayout::kNotEnoughGold});
+    _pathIsClosed = engine::ObjectAt(transform(), {DialoguePanelLayout::kPathIsClosed});
     if (engine::GameObject* popup = _notEnoughGold.get()) popup->SetActive(false);
     if (engine::GameObject* popup = _pathIsClosed.get()) popup->SetActive(false);
 }

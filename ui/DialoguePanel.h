@@ -5,7 +5,7 @@
 
 namespace UI {
 
-/// Layout: child 0 the not-enough-gold popup, child 1 the path-is-closed popup.
+/// Its two popups by child index: DialoguePanelLayout.
 class DialoguePanel final : public engine::Component {
 protected:
     void Start() override;

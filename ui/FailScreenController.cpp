@@ -9,6 +9,7 @@
 #include "platform/core/Scene.h"
 #include "platform/motion/Motion.h"
 #include "platform/sdk/Haptics.h"
+#include "ui/FailScreenLayout.h"
 #include "ui/ShineMovement.h"
 
 namespace UI {
@@ -35,16 +36,18 @@ void FailScreenController::Start() {
 bool FailScreenController::PopulateObjects() {
     engine::Transform* t = transform();
     _canvasGroup = GetComponent<engine::CanvasGroup>();
-    _background = engine::ObjectAt(t, {0});
-    _failPanel = ComponentAt<engine::RectTransform>(t, {2});
-    _panelText = ComponentAt<engine::Text>(t, {2, 0, 0});
-    _tryAgainButtonCavity = engine::ObjectAt(t, {2, 1});
-    headerText = ComponentAt<engine::Text>(t, {2, 3, 1});
-    _reviveButton = ComponentAt<engine::Button>(t, {2, 4});
-    _revivePriceLabel = ComponentAt<engine::Text>(t, {2, 4, 1, 0});
-    _shineMovement = ComponentAt<ShineMovement>(t, {2, 4, 2});
-    _tryAgainButton = ComponentAt<engine::Button>(t, {2, 5});
-    _rewardPanel = ComponentAt<RewardPanel>(t, {2, 6});
+    using L = FailScreenLayout;
+    _background = engine::ObjectAt(t, {L::kBackground});
+    _failPanel = ComponentAt<engine::RectTransform>(t, {L::kPanel});
+    _panelText = ComponentAt<engine::Text>(t, {L::kPanel, L::kBodyBox, L::kBodyText});
+    _tryAgainButtonCavity = engine::ObjectAt(t, {L::kPanel, L::kTryAgainCavity});
+    headerText = ComponentAt<engine::Text>(t, {L::kPanel, L::kHeaderBox, L::kHeaderText});
+    _reviveButton = ComponentAt<engine::Button>(t, {L::kPanel, L::kUpgradeButton});
+    _revivePriceLabel =
+        ComponentAt<engine::Text>(t, {L::kPanel, L::kUpgradeButton, L::kUpgradePrice, L::kPriceText});
+    _shineMovement = ComponentAt<ShineMovement>(t, {L::kPanel, L::kUpgradeButton, L::kUpgradeShine});
+    _tryAgainButton = ComponentAt<engine::Button>(t, {L::kPanel, L::kTryAgainButton});
+    _rewardPanel = ComponentAt<RewardPanel>(t, {L::kPanel, L::kRewardPanel});
     if (!_canvasGroup || !_background || !_failPanel || !_panelText || !_tryAgainButtonCavity ||
         !headerText || !_reviveButton || !_revivePriceLabel || !_shineMovement || !_tryAgainButton ||
         !_rewardPanel)

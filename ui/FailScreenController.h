@@ -14,9 +14,8 @@ class ShineMovement;
 
 namespace UI {
 
-/// Layout below the own object (which holds the canvas group): 0 background; 2 the panel, with 2/0/0 the
-/// body label, 2/1 the try-again backing, 2/3/1 the header label, 2/4 the upgrade button (2/4/1/0 its
-/// price label, 2/4/2 its shine), 2/5 the try-again button and 2/6 the reward panel.
+/// The own object holds the canvas group; the background, the panel with its labels, buttons, shine and
+/// reward panel are fetched by child index: FailScreenLayout.
 class FailScreenController final : public engine::Component {
 public:
     // Hub handlers.

@@ -5,24 +5,18 @@
 #include "core/EventManager.h"
 #include "economy/PlayerStatManager.h"
 #include "economy/Rounding.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Time.h"
+#include "ui/GasBarLayout.h"
 
-using engine::Transform;
-
-namespace {
-Transform* ChildAt(Transform* t, int index) {
-    return t && index < t->childCount() ? t->GetChild(index) : nullptr;
-}
-}  // namespace
+using engine::ComponentAt;
+using L = GasBarLayout;
 
 void GasBar::Start() {
-    Transform* barObject = ChildAt(transform(), 1);
-    bar = barObject ? barObject->gameObject()->GetComponent<engine::PercentProgressBar>() : nullptr;
-    Transform* label = ChildAt(barObject, 2);
-    barText = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr;
+    bar = ComponentAt<engine::PercentProgressBar>(transform(), {L::kBar});
+    barText = ComponentAt<engine::Text>(transform(), {L::kBar, L::kBarLabel});
     Managers::EventManager::Instance()->OnSpendGas.Subscribe<&GasBar::SpendGas>(this);
-    Transform* warning = ChildAt(transform(), 3);
-    _gasWarningObject = warning ? warning->gameObject() : nullptr;
+    _gasWarningObject = engine::ObjectAt(transform(), {L::kWarning});
     SetTotalGas();
 }
 

@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Widgets.h"
 
-/// Layout: child 1 the gauge's bar (its child 2 the number label), child 3 the low-gas warning.
+/// The gauge's bar with its number label and the low-gas warning, by child index: GasBarLayout.
 class GasBar final : public engine::Component {
 public:
     /// Fills the tank: the Gas stat, or its maximum on the tutorial level.

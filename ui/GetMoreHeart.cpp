@@ -4,15 +4,18 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/storage/SaveStore.h"
 #include "ui/ClockText.h"
+#include "ui/GetMoreHeartLayout.h"
 #include "ui/HeartManager.h"
-#include "ui/Layout.h"
 #include "ui/PopupMotion.h"
 
 namespace UI {
 
+using engine::ComponentAt;
 using engine::DateTime;
+using engine::ObjectAt;
 
 void GetMoreHeart::Start() {
     PopulateObjects();
@@ -21,15 +24,18 @@ void GetMoreHeart::Start() {
 
 void GetMoreHeart::PopulateObjects() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
-    _failPanel = ComponentAt<engine::RectTransform>(transform(), {1});
-    _refillButton = ComponentAt<engine::Button>(transform(), {1, 3});
-    _closeButton = ComponentAt<engine::Button>(transform(), {1, 4});
-    _closeButtonRect = ComponentAt<engine::RectTransform>(transform(), {1, 4});
-    _heartTimerLabel = ComponentAt<engine::Text>(transform(), {1, 0, 1});
-    _heartCountLabel = ComponentAt<engine::Text>(transform(), {1, 0, 2, 0});
-    _coinPrice = ObjectAt(transform(), {1, 3, 1});
-    _refillCostLabel = ComponentAt<engine::Text>(transform(), {1, 3, 1, 0});
-    _adPrice = ObjectAt(transform(), {1, 3, 2});
+    using L = GetMoreHeartLayout;
+    engine::Transform* t = transform();
+    _failPanel = ComponentAt<engine::RectTransform>(t, {L::kPanel});
+    _refillButton = ComponentAt<engine::Button>(t, {L::kPanel, L::kRefillButton});
+    _closeButton = ComponentAt<engine::Button>(t, {L::kPanel, L::kCloseButton});
+    _closeButtonRect = ComponentAt<engine::RectTransform>(t, {L::kPanel, L::kCloseButton});
+    _heartTimerLabel = ComponentAt<engine::Text>(t, {L::kPanel, L::kInfo, L::kTimerLabel});
+    _heartCountLabel = ComponentAt<engine::Text>(t, {L::kPanel, L::kInfo, L::kCountBox, L::kCountLabel});
+    _coinPrice = ObjectAt(t, {L::kPanel, L::kRefillButton, L::kCoinPrice});
+    _refillCostLabel =
+        ComponentAt<engine::Text>(t, {L::kPanel, L::kRefillButton, L::kCoinPrice, L::kCostLabel});
+    _adPrice = ObjectAt(t, {L::kPanel, L::kRefillButton, L::kAdPrice});
     if (engine::Button* b = _closeButton.get()) b->onClick.AddListener<&GetMoreHeart::CloseIt>(this);
     if (engine::Button* b = _refillButton.get()) b->onClick.AddListener<&GetMoreHeart::RefillHearts>(this);
     if (engine::Text* label = _refillCostLabel.get()) label->text = std::to_string(_refillCost);

@@ -9,9 +9,8 @@
 
 namespace UI {
 
-/// Sits on the popup's root, which carries a CanvasGroup. Layout: child 1 the panel; 1/0/1 the timer
-/// label, 1/0/2/0 the count label; 1/3 the refill button with 1/3/1 the coin price (its child 0 the
-/// cost label) and 1/3/2 the ad price; 1/4 the close button.
+/// Sits on the popup's root, which carries a CanvasGroup. Its panel, labels, prices and buttons by child
+/// index: GetMoreHeartLayout.
 class GetMoreHeart final : public engine::Component {
 public:
     static constexpr float kFadeSeconds = 0.25f;

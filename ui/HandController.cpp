@@ -1,18 +1,20 @@
 #include "ui/HandController.h"
 
+#include "platform/core/ChildPath.h"
 #include "platform/core/Time.h"
 #include "platform/ui/EventSystem.h"
-#include "ui/Layout.h"
+#include "ui/HandLayout.h"
 
 namespace UI {
 
 using engine::Vector3;
 
 void HandController::Start() {
-    _circle = ObjectAt(transform(), {0});
-    _circle2 = ObjectAt(transform(), {1});
-    _handShadowImage = ComponentAt<engine::Image>(transform(), {2});
-    _handImage = ComponentAt<engine::Image>(transform(), {2, 0});
+    using L = HandLayout;
+    _circle = engine::ObjectAt(transform(), {L::kCircle});
+    _circle2 = engine::ObjectAt(transform(), {L::kCircle2});
+    _handShadowImage = engine::ComponentAt<engine::Image>(transform(), {L::kHandShadow});
+    _handImage = engine::ComponentAt<engine::Image>(transform(), {L::kHandShadow, L::kHand});
     _handTransform = GetComponent<engine::RectTransform>();
 }
 

@@ -10,8 +10,7 @@
 
 namespace UI {
 
-/// Layout: child 0 a circle, child 1 a second circle, child 2 the hand's shadow image with the hand
-/// image as its child 0.
+/// Its two circles, the hand's shadow image and the hand image by child index: HandLayout.
 class HandController final : public engine::Component {
 public:
     /// Scene data: the sprite both images show mid-click, and the scale the click shrinks to.

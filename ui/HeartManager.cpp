@@ -6,9 +6,10 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/storage/SaveStore.h"
 #include "ui/ClockText.h"
-#include "ui/Layout.h"
+#include "ui/HeartManagerLayout.h"
 
 namespace UI {
 
@@ -25,8 +26,9 @@ void HeartManager::Start() {
 }
 
 void HeartManager::CacheObjects() {
-    _heartCountLabel = ComponentAt<engine::Text>(transform(), {0, 0});
-    _heartTimerLabel = ComponentAt<engine::Text>(transform(), {0, 1});
+    using L = HeartManagerLayout;
+    _heartCountLabel = engine::ComponentAt<engine::Text>(transform(), {L::kLabels, L::kCountLabel});
+    _heartTimerLabel = engine::ComponentAt<engine::Text>(transform(), {L::kLabels, L::kTimerLabel});
     SetValues();
 }
 

@@ -8,7 +8,8 @@
 
 namespace UI {
 
-/// Layout: child 0/0 the count label, 0/1 the timer label ("FULL" or the time to the next heart).
+/// The count label and the timer label ("FULL" or the time to the next heart) by child index:
+/// HeartManagerLayout.
 class HeartManager final : public engine::Component {
 public:
     static constexpr int kMaxHearts = 5;

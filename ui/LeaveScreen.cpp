@@ -2,12 +2,14 @@
 
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "platform/core/ChildPath.h"
 #include "ui/HeartManager.h"
-#include "ui/Layout.h"
+#include "ui/LeaveScreenLayout.h"
 #include "ui/PopupMotion.h"
 
 namespace UI {
 
+using engine::ComponentAt;
 using engine::Vector3;
 
 void LeaveScreen::Start() {
@@ -18,10 +20,11 @@ void LeaveScreen::Start() {
 
 void LeaveScreen::PopulateObjects() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
-    _failPanel = ComponentAt<engine::RectTransform>(transform(), {1});
-    _tryAgainButton = ComponentAt<engine::Button>(transform(), {1, 3});
-    _closeButton = ComponentAt<engine::Button>(transform(), {1, 4});
-    _closeButtonRect = ComponentAt<engine::RectTransform>(transform(), {1, 4});
+    using L = LeaveScreenLayout;
+    _failPanel = ComponentAt<engine::RectTransform>(transform(), {L::kPanel});
+    _tryAgainButton = ComponentAt<engine::Button>(transform(), {L::kPanel, L::kTryAgainButton});
+    _closeButton = ComponentAt<engine::Button>(transform(), {L::kPanel, L::kCloseButton});
+    _closeButtonRect = ComponentAt<engine::RectTransform>(transform(), {L::kPanel, L::kCloseButton});
     if (engine::Button* b = _closeButton.get()) b->onClick.AddListener<&LeaveScreen::CloseIt>(this);
     if (engine::Button* b = _tryAgainButton.get()) b->onClick.AddListener<&LeaveScreen::ReloadLevel>(this);
 }

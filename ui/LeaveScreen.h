@@ -8,8 +8,8 @@
 
 namespace UI {
 
-/// Sits on the popup's root, which carries a CanvasGroup. Layout: child 1 the panel that scales, 1/3
-/// the try-again button, 1/4 the close button.
+/// Sits on the popup's root, which carries a CanvasGroup. The panel that scales and its
+/// try-again and close buttons by child index: LeaveScreenLayout.
 class LeaveScreen final : public engine::Component {
 public:
     static constexpr float kFadeSeconds = 0.25f;

@@ -6,10 +6,11 @@
 #include "platform/core/ChildPath.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/ui/Widgets.h"
+#include "ui/LevelNumberLayout.h"
 
 void LevelNumber::Start() {
     _levelNumber = engine::SaveStore::Load(kDayKey, 1);
-    if (auto* label = engine::ComponentAt<engine::Text>(transform(), {0}))
+    if (auto* label = engine::ComponentAt<engine::Text>(transform(), {LevelNumberLayout::kLabel}))
         label->text = fmt::format("DAY {0}", _levelNumber);
     Managers::EventManager::Instance()->ONLevelEnd.Subscribe<&LevelNumber::OnLevelEnd>(this);
 }

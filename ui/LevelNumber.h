@@ -3,7 +3,7 @@
 
 #include "platform/core/GameObject.h"
 
-/// Layout: child 0 the label.
+/// Its label by child index: LevelNumberLayout.
 class LevelNumber final : public engine::Component {
 public:
     /// Handler of ONLevelEnd, won or lost: saves the next day once. The label keeps today's number.

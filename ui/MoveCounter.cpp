@@ -4,8 +4,9 @@
 
 #include "core/EventManager.h"
 #include "economy/ResourceManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/motion/Motion.h"
-#include "ui/Layout.h"
+#include "ui/MoveCounterLayout.h"
 #include "ui/ShineMovement.h"
 
 namespace UI {
@@ -17,8 +18,9 @@ void MoveCounter::Start() {
 }
 
 void MoveCounter::CacheComponents() {
-    _moveCountLabel = ComponentAt<engine::Text>(transform(), {0});
-    _moveCountRect = ComponentAt<engine::RectTransform>(transform(), {0});
+    _moveCountLabel = engine::ComponentAt<engine::Text>(transform(), {MoveCounterLayout::kCountLabel});
+    _moveCountRect =
+        engine::ComponentAt<engine::RectTransform>(transform(), {MoveCounterLayout::kCountLabel});
     _moveCount = kStartMoves;
     _shineMovement = GetComponentInChildren<ShineMovement>();
     auto* hub = Managers::EventManager::Instance();

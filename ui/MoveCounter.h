@@ -9,7 +9,8 @@ class ShineMovement;
 
 namespace UI {
 
-/// Layout: child 0 the count label; a ShineMovement on the object or an active descendant.
+/// Its count label by child index (MoveCounterLayout); a ShineMovement on the object or an active
+/// descendant.
 class MoveCounter final : public engine::Component {
 public:
     static constexpr int kStartMoves = 30;

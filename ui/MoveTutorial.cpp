@@ -4,9 +4,10 @@
 #include <numbers>
 
 #include "core/EventManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Time.h"
 #include "platform/storage/SaveStore.h"
-#include "ui/Layout.h"
+#include "ui/MoveTutorialLayout.h"
 
 using engine::Image;
 using engine::Motion;
@@ -14,6 +15,7 @@ using engine::Tasks;
 using engine::Time;
 using engine::Vector2;
 using engine::Vector3;
+using L = MoveTutorialLayout;
 
 namespace {
 constexpr float kUpShare = 0.15f;  // of `duration`, also the way down
@@ -25,10 +27,12 @@ engine::MotionHandle Fill(const engine::Object* owner, Image* mask, float delay)
         .WithDelay(delay)
         .Bind(owner, [mask](float v) { mask->set_fillAmount(v); });
 }
+
 }  // namespace
 
 void MoveTutorial::Start() {
-    handle = UI::ComponentAt<engine::RectTransform>(transform(), {0, 0, 0});
+    handle =
+        engine::ComponentAt<engine::RectTransform>(transform(), {L::kJoystickHint, L::kHintPad, L::kKnob});
     PutKnob(Vector2::zero());
     Managers::EventManager::Instance()->OnCloseMoveTutorial.Subscribe<&MoveTutorial::OnCloseMoveTutorial>(
         this);
@@ -36,10 +40,10 @@ void MoveTutorial::Start() {
         if (engine::Transform* root = transform()->parent()) root->gameObject()->SetActive(false);
         return;
     }
-    _movementMask = UI::ComponentAt<Image>(transform(), {1});
-    _objectiveMask = UI::ComponentAt<Image>(transform(), {2});
-    _endPointer = UI::ObjectAt(transform(), {3});
-    _joystickRect = UI::ComponentAt<engine::RectTransform>(transform(), {0});
+    _movementMask = engine::ComponentAt<Image>(transform(), {L::kMovementMask});
+    _objectiveMask = engine::ComponentAt<Image>(transform(), {L::kObjectiveMask});
+    _endPointer = engine::ObjectAt(transform(), {L::kEndPointer});
+    _joystickRect = engine::ComponentAt<engine::RectTransform>(transform(), {L::kJoystickHint});
     if (Image* mask = _movementMask.get()) mask->set_fillAmount(0.0f);
     OpenMovementTutorial(_opening.Token()).Forget();
 }

@@ -9,9 +9,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
-/// Sits on the tutorial panel, whose parent is the tutorial root. Layout: child 0 the joystick hint
-/// (its 0/0 the knob), child 1 the movement panel's fill mask, child 2 the objective panel's fill
-/// mask, child 3 the end pointer.
+/// Sits on the tutorial panel, whose parent is the tutorial root. The joystick hint with its
+/// knob, the two panels' fill masks and the end pointer by child index: MoveTutorialLayout.
 class MoveTutorial final : public engine::Component {
 public:
     static constexpr const char* kActiveKey = "MoveTutorialActive";

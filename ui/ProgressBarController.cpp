@@ -1,8 +1,9 @@
 #include "ui/ProgressBarController.h"
 
 #include "core/Easings.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Time.h"
-#include "ui/Layout.h"
+#include "ui/ProgressBarLayout.h"
 
 namespace UI {
 
@@ -14,7 +15,7 @@ void ProgressBarController::Start() {
 
 void ProgressBarController::CacheComponents() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
-    _progressbar = ComponentAt<engine::Slider>(transform(), {0});
+    _progressbar = engine::ComponentAt<engine::Slider>(transform(), {ProgressBarLayout::kSlider});
 }
 
 void ProgressBarController::ONProgressValueChange(float newValue) {

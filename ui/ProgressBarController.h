@@ -8,7 +8,7 @@
 
 namespace UI {
 
-/// Sits on an object with a CanvasGroup. Layout: child 0 the slider.
+/// Sits on an object with a CanvasGroup. Its slider by child index: ProgressBarLayout.
 class ProgressBarController final : public engine::Component {
 public:
     static constexpr float kValueSeconds = 0.3f;

@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/AudioManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Time.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/storage/Preferences.h"
-#include "ui/Layout.h"
+#include "ui/SettingsOptionLayout.h"
 
 using engine::Haptics;
 using engine::Preferences;
@@ -20,7 +21,7 @@ void SettingsOption::Start() {
     _thisButton = GetComponent<engine::Button>();
     if (engine::Button* b = _thisButton.get()) b->onClick.AddListener<&SettingsOption::OnClick>(this);
     _buttonImage = GetComponent<engine::Image>();
-    _handle = UI::ComponentAt<engine::RectTransform>(transform(), {2});
+    _handle = engine::ComponentAt<engine::RectTransform>(transform(), {SettingsOptionLayout::kKnob});
     if (engine::RectTransform* knob = _handle.get())
         _handleCurrentPosition = knob->transform()->localPosition();
 

@@ -7,7 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Widgets.h"
 
-/// Sits on an object with a Button and an Image. Layout: child 2 the knob.
+/// Sits on an object with a Button and an Image. Its knob by child index: SettingsOptionLayout.
 class SettingsOption final : public engine::Component {
 public:
     /// Scene data: the image's colour while the setting is on / off.

@@ -4,10 +4,11 @@
 
 #include "core/Easings.h"
 #include "core/EventManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Time.h"
 #include "platform/motion/Motion.h"
-#include "ui/Layout.h"
 #include "ui/PopupMotion.h"
+#include "ui/SettingsPanelLayout.h"
 
 namespace UI::Settings {
 
@@ -23,9 +24,10 @@ void SettingsPanel::Start() {
 
 void SettingsPanel::CacheComponents() {
     _canvasGroup = GetComponent<engine::CanvasGroup>();
-    _panelRect = ComponentAt<engine::RectTransform>(transform(), {1});
-    _closeButton = ComponentAt<engine::Button>(transform(), {5});
-    _closeButtonRect = ComponentAt<engine::RectTransform>(transform(), {5});
+    using L = SettingsPanelLayout;
+    _panelRect = engine::ComponentAt<engine::RectTransform>(transform(), {L::kPanel});
+    _closeButton = engine::ComponentAt<engine::Button>(transform(), {L::kCloseButton});
+    _closeButtonRect = engine::ComponentAt<engine::RectTransform>(transform(), {L::kCloseButton});
     if (engine::Button* b = _closeButton.get()) b->onClick.AddListener<&SettingsPanel::CloseIt>(this);
 }
 

@@ -10,8 +10,8 @@
 
 namespace UI::Settings {
 
-/// Sits on the popup's root, which carries a CanvasGroup. Layout: child 1 the panel that scales,
-/// child 5 the close button.
+/// Sits on the popup's root, which carries a CanvasGroup. The panel that scales and the
+/// close button by child index: SettingsPanelLayout.
 class SettingsPanel final : public engine::Component {
 public:
     static constexpr float kFadeSeconds = 0.35f;

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/motion/Motion.h"
 #include "ui/ShineMovement.h"
+#include "ui/SuccessScreenLayout.h"
 
 namespace UI {
 
@@ -35,16 +36,17 @@ void SuccessScreenController::Start() {
 bool SuccessScreenController::PopulateObjects() {
     engine::Transform* t = transform();
     _canvasGroup = GetComponent<engine::CanvasGroup>();
-    _background = ComponentAt<engine::RectTransform>(t, {0});
-    _levelCompleteRect = ComponentAt<engine::RectTransform>(t, {1});
-    _completeIcon = engine::ObjectAt(t, {1, 2});
-    _successMessageObject = engine::ObjectAt(t, {2});
-    _continueButton = ComponentAt<engine::RectTransform>(t, {3});
-    _shineMovement = ComponentAt<ShineMovement>(t, {3, 1});
-    _highlightLeft = ComponentAt<engine::UIParticle>(t, {4});
-    _highlightRight = ComponentAt<engine::UIParticle>(t, {5});
-    _rewardPanel = ComponentAt<RewardPanel>(t, {6});
-    engine::Button* button = ComponentAt<engine::Button>(t, {3});
+    using L = SuccessScreenLayout;
+    _background = ComponentAt<engine::RectTransform>(t, {L::kBackground});
+    _levelCompleteRect = ComponentAt<engine::RectTransform>(t, {L::kBanner});
+    _completeIcon = engine::ObjectAt(t, {L::kBanner, L::kCompleteIcon});
+    _successMessageObject = engine::ObjectAt(t, {L::kMessage});
+    _continueButton = ComponentAt<engine::RectTransform>(t, {L::kContinueButton});
+    _shineMovement = ComponentAt<ShineMovement>(t, {L::kContinueButton, L::kContinueShine});
+    _highlightLeft = ComponentAt<engine::UIParticle>(t, {L::kBurstLeft});
+    _highlightRight = ComponentAt<engine::UIParticle>(t, {L::kBurstRight});
+    _rewardPanel = ComponentAt<RewardPanel>(t, {L::kRewardPanel});
+    engine::Button* button = ComponentAt<engine::Button>(t, {L::kContinueButton});
     if (!_canvasGroup || !_background || !_levelCompleteRect || !_completeIcon || !_successMessageObject ||
         !_continueButton || !button || !_shineMovement || !_highlightLeft || !_highlightRight ||
         !_rewardPanel)

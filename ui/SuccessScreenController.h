@@ -13,9 +13,9 @@ class ShineMovement;
 
 namespace UI {
 
-/// Layout below the own object (which holds the canvas group): 0 background; 1 the level-complete
-/// banner, with 1/2 its completion icon; 2 the success message; 3 the continue button (3/1 its shine);
-/// 4 and 5 the left and right bursts; 6 the reward panel.
+/// The own object holds the canvas group; the background, the banner with its icon, the message, the
+/// continue button with its shine, the bursts and the reward panel are fetched by child index:
+/// SuccessScreenLayout.
 class SuccessScreenController final : public engine::Component {
 public:
     /// Hub handler: handles the first success only.

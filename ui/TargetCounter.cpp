@@ -4,23 +4,15 @@
 
 #include "core/EventManager.h"
 #include "economy/LevelStats.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Time.h"
 #include "platform/storage/SaveStore.h"
-
-using engine::Transform;
-
-namespace {
-Transform* ChildAt(Transform* t, int index) {
-    return t && index < t->childCount() ? t->GetChild(index) : nullptr;
-}
-}  // namespace
+#include "ui/TargetCounterLayout.h"
 
 void TargetCounter::Awake() {
-    Transform* barObject = ChildAt(transform(), 1);
-    bar = barObject ? barObject->gameObject()->GetComponent<engine::PercentProgressBar>() : nullptr;
+    bar = engine::ComponentAt<engine::PercentProgressBar>(transform(), {TargetCounterLayout::kBar});
     if (bar) bar->set_value(0.0f);
-    Transform* label = ChildAt(transform(), 3);
-    targetCountText = label ? label->gameObject()->GetComponent<engine::Text>() : nullptr;
+    targetCountText = engine::ComponentAt<engine::Text>(transform(), {TargetCounterLayout::kPercentLabel});
     if (targetCountText) targetCountText->text = "0%";
     _canSendTutorialEvent = engine::SaveStore::Load("MoveTutorialActive", true);
 }

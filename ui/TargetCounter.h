@@ -6,7 +6,7 @@
 #include "platform/spline/Spline.h"
 #include "platform/ui/Widgets.h"
 
-/// Layout: child 1 the route bar, child 3 the percent label.
+/// The route bar and the percent label by child index: TargetCounterLayout.
 class TargetCounter final : public engine::Component {
 public:
     /// Handler of OnSetPlayerProjector: the route's total is measured from here.

@@ -3,15 +3,16 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "platform/core/ChildPath.h"
 #include "ui/ClockText.h"
-#include "ui/Layout.h"
+#include "ui/TimeLayout.h"
 
 namespace UI {
 
 using engine::DateTime;
 
 void TimeController::Awake() {
-    _timerLabel = ComponentAt<engine::Text>(transform(), {2});
+    _timerLabel = engine::ComponentAt<engine::Text>(transform(), {TimeLayout::kTimerLabel});
     if (engine::Text* label = _timerLabel.get()) label->text = std::to_string(_levelTime);
     Managers::EventManager::Instance()->ONLevelEnd.Subscribe<&TimeController::ONLevelEnd>(this);
     SetTimer();

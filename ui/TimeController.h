@@ -8,7 +8,7 @@
 
 namespace UI {
 
-/// Layout: child 2 the seconds label.
+/// Its seconds label by child index: TimeLayout.
 class TimeController final : public engine::Component {
 public:
     static constexpr float kTickSeconds = 0.5f;  // scaled game time between label refreshes

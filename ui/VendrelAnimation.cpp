@@ -2,10 +2,11 @@
 
 #include "platform/core/ChildPath.h"
 #include "platform/motion/Motion.h"
+#include "ui/VendrelAnimationLayout.h"
 
 void VendrelAnimation::Start() {
-    _horse = engine::ChildAt(transform(), {0});
-    _vendrelText = engine::ChildAt(transform(), {1});
+    _horse = engine::ChildAt(transform(), {VendrelAnimationLayout::kIcon});
+    _vendrelText = engine::ChildAt(transform(), {VendrelAnimationLayout::kText});
     engine::Transform* icon = _horse.get();
     if (!icon) return;
     engine::Motion::Create(engine::Vector3::zero(), engine::Vector3::one(), kPopSeconds)

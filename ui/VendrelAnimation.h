@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
-/// Layout: child 0 the logo icon, child 1 the logo text (not animated).
+/// The logo icon and the logo text (not animated) by child index: VendrelAnimationLayout.
 class VendrelAnimation final : public engine::Component {
 public:
     static constexpr float kDelaySeconds = 1.0f;  // the icon keeps its scene scale until then

@@ -5,6 +5,7 @@
 #include "core/EventManager.h"
 #include "economy/PlayerStatManager.h"
 #include "platform/core/Time.h"
+#include "vehicle/ArcadeVehicleLayout.h"
 
 namespace Torvik {
 
@@ -171,7 +172,8 @@ void ArcadeVehicleController::Visuals() {
         Vector3 e = w->localEulerAngles();
         w->set_localRotation(Quaternion::Slerp(w->localRotation(),
                                                Quaternion::Euler(e.x, steeringInput * 30.0f, e.z), 0.7f * f));
-        if (w->childCount() > 0) w->GetChild(0)->set_localRotation(rolling);
+        if (engine::Transform* mesh = w->GetChild(ArcadeVehicleLayout::kWheelMesh))
+            mesh->set_localRotation(rolling);
     }
     for (std::size_t i = 0; i < 2 && i < RearWheels.size(); ++i)
         if (engine::Transform* w = RearWheels[i].get()) w->set_localRotation(rolling);

@@ -1,8 +1,10 @@
 #include "vehicle/Collectible.h"
 
 #include "core/EventManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Random.h"
 #include "platform/motion/Tween.h"
+#include "vehicle/CollectibleLayout.h"
 
 using namespace engine;
 
@@ -14,7 +16,7 @@ void Collectible::CacheComponents() {
     col = GetComponent<Collider>();
     if (Collider* c = col.get()) c->set_enabled(false);
     Transform* t = transform();
-    if (t->childCount() > 0) trail = t->GetChild(0)->gameObject()->GetComponent<TrailRenderer>();
+    trail = ComponentAt<TrailRenderer>(t, {CollectibleLayout::kTrail});
     if (TrailRenderer* tr = trail.get()) tr->emitting = false;
 }
 

@@ -3,25 +3,24 @@
 #include <charconv>
 
 #include "core/TransformExtensions.h"
+#include "platform/core/ChildPath.h"
+#include "vehicle/PlayerHealthBarLayout.h"
 
 using namespace engine;
 
 namespace {
+using L = PlayerHealthBarLayout;
+
 Text* LabelOf(PercentProgressBar* bar) {
-    Transform* t = bar ? bar->transform() : nullptr;
-    return t && t->childCount() > 2 ? t->GetChild(2)->gameObject()->GetComponent<Text>() : nullptr;
-}
-PercentProgressBar* BarAt(Transform* t, int index) {
-    return t->childCount() > index ? t->GetChild(index)->gameObject()->GetComponent<PercentProgressBar>()
-                                   : nullptr;
+    return bar ? ComponentAt<Text>(bar->transform(), {L::kLabel}) : nullptr;
 }
 }  // namespace
 
 void PlayerHealthBar::Start() {
     builder.clear();
     cam = Camera::main();
-    healthBar = BarAt(transform(), 0);
-    shieldBar = BarAt(transform(), 1);
+    healthBar = ComponentAt<PercentProgressBar>(transform(), {L::kHealthBar});
+    shieldBar = ComponentAt<PercentProgressBar>(transform(), {L::kShieldBar});
     healthText = LabelOf(healthBar.get());
     shieldText = LabelOf(shieldBar.get());
     if (healthBar) healthBar->set_value(1.0f);

@@ -7,7 +7,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Widgets.h"
 
-/// Layout: child 0 = health bar, child 1 = shield bar; child 2 of each bar's object = its label.
+/// The health bar and the shield bar, each with its label, by child index: PlayerHealthBarLayout.
 class PlayerHealthBar : public engine::Component {
 public:
     void SetHealth(float currentHealth, int totalHealth);

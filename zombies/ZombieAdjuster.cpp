@@ -4,6 +4,7 @@
 
 #include "platform/render/Animator.h"
 #include "platform/render/Renderer.h"
+#include "zombies/ZombieLayout.h"
 
 void ZombieAdjuster::AdjustZombieMesh() {
     std::vector<engine::SkinnedMeshRenderer*> meshes;
@@ -13,7 +14,8 @@ void ZombieAdjuster::AdjustZombieMesh() {
         mesh->shadowCastingMode = engine::ShadowCastingMode::Off;
         mesh->receiveShadows = false;
     }
-    if (transform()->childCount() == 0) return;
-    if (auto* animator = transform()->GetChild(0)->gameObject()->GetComponent<engine::Animator>())
+    engine::Transform* model = transform()->GetChild(ZombieLayout::kModel);
+    if (!model) return;
+    if (auto* animator = model->gameObject()->GetComponent<engine::Animator>())
         animator->cullingMode = engine::AnimatorCullingMode::CullCompletely;
 }

@@ -1,12 +1,14 @@
 #include "zombies/ZombieAnimation.h"
 
+#include "zombies/ZombieLayout.h"
+
 ZombieAnimation::ZombieAnimation()
     : speedHash(engine::Animator::StringToHash("Speed")),
       movingHash(engine::Animator::StringToHash("Moving")),
       attackHash(engine::Animator::StringToHash("Attack")) {}
 
 void ZombieAnimation::CacheComponents() {
-    engine::Transform* model = transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
+    engine::Transform* model = transform()->GetChild(ZombieLayout::kModel);
     animator = model ? model->gameObject()->GetComponent<engine::Animator>() : nullptr;
 }
 

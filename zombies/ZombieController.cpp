@@ -14,6 +14,7 @@
 #include "platform/sdk/Haptics.h"
 #include "zombies/ZombieAnimation.h"
 #include "zombies/ZombieDistanceCheck.h"
+#include "zombies/ZombieLayout.h"
 #include "zombies/ZombieNavigation.h"
 #include "zombies/ZombieParent.h"
 #include "zombies/ZombieRagdoll.h"
@@ -23,10 +24,9 @@ using namespace engine;
 using Managers::EventManager;
 
 namespace {
-// Template layout: the model, the blood effect and the fake shadow by child index.
-constexpr int kModelChild = 0;
-constexpr int kBloodChild = 1;
-constexpr int kShadowChild = 3;
+constexpr int kModelChild = ZombieLayout::kModel;
+constexpr int kBloodChild = ZombieLayout::kBlood;
+constexpr int kShadowChild = ZombieLayout::kShadow;
 constexpr float kVisibilitySampleInterval = 0.05f;            // seconds until first seen
 constexpr float kStrikeHitDelay = 0.5f;                       // seconds from strike start to the hit
 constexpr float kStrikeRecovery = 0.7f;                       // seconds from the hit to the end of the strike

@@ -6,6 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "zombies/ZombieLayout.h"
 
 class ZombiePartRandomizer : public engine::Component {
 public:
@@ -20,5 +21,5 @@ public:
     std::vector<engine::Ref<engine::GameObject>> parts;
 
     /// Sibling index of the head group within the model.
-    static constexpr int kHeadGroupIndex = 2;
+    static constexpr int kHeadGroupIndex = ZombieLayout::kHeadGroup;
 };

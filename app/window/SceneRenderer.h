@@ -67,12 +67,27 @@ private:
         std::vector<Instance> items;
     };
     enum class Kind : unsigned char { Other, Trail, Mesh, Skinned };
+    struct Lighting {
+        engine::Vector3 direction;
+        engine::Color color;
+    };
     Kind KindOf(engine::Renderer* r);
     GpuMesh* Upload(const std::shared_ptr<engine::Mesh>& mesh);
+
+    // Collecting what the camera sees (SceneRendererCollect.cpp): into the buckets, the trails and drawn_.
+    void Collect(const engine::Frustum& frustum, engine::Vector3 eye, FrameStats& stats);
+    /// False when the renderer draws nothing (no mesh, no pose box).
+    bool AddRenderer(engine::Renderer* r, Kind kind);
     void Add(GpuMesh* mesh, const engine::Matrix4x4& model, engine::Color color);
     void AddTrail(const engine::TrailRenderer& trail, engine::Vector3 eye);
     void AddParticles(const engine::ParticleSystem& system);
+    /// The scene's directional light, else a white light from above.
+    Lighting SunLight();
+
+    // Drawing the frame.
+    void SetFrameUniforms(const engine::Camera& cam, engine::Vector3 eye, const Lighting& light);
     void DrawBuckets(std::vector<Bucket>& buckets, FrameStats& stats);
+    void DrawTrails(FrameStats& stats);
     void Sweep();
 
     std::unique_ptr<GlProgram> program_;

@@ -1,9 +1,13 @@
 #pragma once
-// Reaching parts of a laid-out object by child index, without a crash when the layout is short.
+// Reaching parts of a laid-out object by child index, without a crash when the layout is short, and, for
+// the code that builds such a layout, checking that each part lands at the index it is read from.
 
+#include <cassert>
 #include <initializer_list>
+#include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 
 namespace engine {
 
@@ -28,6 +32,25 @@ T* ComponentAt(Transform* t, std::initializer_list<int> path) {
 inline GameObject* ObjectAt(Transform* t, std::initializer_list<int> path) {
     Transform* child = ChildAt(t, path);
     return child ? child->gameObject() : nullptr;
+}
+
+namespace detail {
+inline void ReportMisplaced(Transform* t, int index) {
+    const Transform* parent = t->parent();
+    Log::Error("layout: " + t->gameObject()->name() + " is child " + std::to_string(t->GetSiblingIndex()) +
+               " of " + (parent ? parent->gameObject()->name() : std::string("its scene")) + ", not child " +
+               std::to_string(index));
+    assert(false && "a part of a layout read by child index was built at another index");
+}
+}  // namespace detail
+
+/// `part` (an object or a component), which its builder meant to be child `index` of its parent. A part
+/// built out of order is a programmer error, reported here where it is built rather than later as a
+/// screen whose component found nothing at that index: an error line, and an assert.
+template <class T>
+T* Placed(T* part, int index) {
+    if (part->transform()->GetSiblingIndex() != index) detail::ReportMisplaced(part->transform(), index);
+    return part;
 }
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/spline/detail/ChunkGrid.h"
+#include "platform/spline/detail/NearTable.h"
+#include "platform/spline/detail/SplineCurve.h"
+#include "platform/spline/detail/SplinePolyline.h"
 
 namespace engine {
 
@@ -40,38 +44,14 @@ public:
     std::uint32_t version() const { return version_; }
 
 private:
-    struct DVec {
-        double x = 0, y = 0, z = 0;
-    };
-    DVec Point(double t, DVec* d1, DVec* d2) const;
-    double Refine(const DVec& q, double lo, double hi, double t) const;
-    double Finish(const DVec& q, int piece, double f) const;
     void Rebuild();
-    void BuildNearTable(double cell, double margin);
 
     std::vector<Vector3> points_;
     std::uint32_t version_ = 0;
-    std::vector<DVec> coef_;  // per segment: c0, c1, c2, c3 of c0 + c1 u + c2 u^2 + c3 u^3
-
-    // Search structure: a polyline over the curve (piece i joins samples_[i] and samples_[i + 1]), cut
-    // into chunks of consecutive pieces with their boxes, and a uniform XZ grid of the chunks.
-    struct Chunk {
-        DVec lo, hi;
-        std::uint32_t first, end;  // pieces first..end-1
-    };
-    std::vector<DVec> samples_;
-    std::vector<double> sampleT_;  // curve parameter of each sample (0..segments)
-    std::vector<Chunk> chunks_;
-    double gridMinX_ = 0, gridMinZ_ = 0, cellSize_ = 1, invCell_ = 1;
-    int gridW_ = 0, gridH_ = 0;
-    std::vector<std::uint32_t> cellStart_;  // gridW_ * gridH_ + 1 offsets into cellChunks_
-    std::vector<std::uint32_t> cellChunks_;
-    // Near the curve, a finer grid whose cells list (at build time) every chunk that can hold the
-    // nearest point of a query in the cell, as long as the answer is within the cell's reach.
-    double nearMinX_ = 0, nearMinZ_ = 0, nearCell_ = 1, nearInv_ = 1;
-    int nearW_ = 0, nearH_ = 0;
-    std::vector<double> nearReach_;  // squared distance per cell
-    std::vector<std::uint32_t> nearStart_, nearChunks_;
+    detail::SplineCurve curve_;
+    detail::SplinePolyline polyline_;
+    detail::ChunkGrid grid_;  // the coarse index, for any query
+    detail::NearTable near_;  // the fine index, near the curve
 };
 
 /// Keeps the percent of its object's position on a spline current. Read result() when needed: it

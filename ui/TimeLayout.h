@@ -1,0 +1,10 @@
+#pragma once
+// Where TimeController finds its label, by child index below its own object.
+
+namespace UI {
+
+struct TimeLayout {
+    static constexpr int kTimerLabel = 2;
+};
+
+}  // namespace UI
