@@ -163,7 +163,8 @@ void SceneRenderer::AddParticles(const ParticleSystem& ps) {
     float life = std::max(ps.main.startLifetime, 0.05f);
     Vector3 origin = ps.transform()->position();
     float scale = std::max(ps.transform()->lossyScale().y, 0.01f);
-    auto seed = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&ps) >> 4);
+    // From the object's id, not its address, so that a seeded run draws the same picture every time.
+    auto seed = static_cast<std::uint32_t>(ps.instanceId() * 2654435761u);
     GpuMesh* cube = Upload(cube_);
     for (int i = 0; i < count; ++i) {
         std::uint32_t k = seed * 131u + static_cast<std::uint32_t>(i) * 7919u;

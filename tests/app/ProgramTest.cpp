@@ -253,4 +253,19 @@ TEST_F(ProgramTest, AScreenshotSceneOutsideTheBuildIsRefused) {
     EXPECT_FALSE(fs::exists(dir / "shot.png"));
 }
 
+TEST_F(ProgramTest, ASeededScreenshotIsTheSamePictureEveryTime) {
+    // The run's smoke and dust are in view by then: their scatter must not come from memory addresses.
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        const fs::path folder = dir / ("data" + std::to_string(i)),
+                       shot = dir / ("shot" + std::to_string(i) + ".png");
+        Ran ran = Start(With({"--data-dir", folder.string(), "--seed", "1", "--screenshot", shot.string(),
+                              "--frames", "240"}));
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        pictures[i] = ReadAll(shot);
+    }
+    ASSERT_FALSE(pictures[0].empty());
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "two runs of one seed drew different pictures";
+}
+
 }  // namespace
