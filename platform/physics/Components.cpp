@@ -269,6 +269,14 @@ Vector3 Physics::gravity() {
 PhysicsCounts Physics::Counts() {
     return PhysicsWorld::Current().Counts();
 }
+void Physics::SetTiming(bool on) {
+    auto& w = PhysicsWorld::Current();
+    w.timing = on;
+    w.times = {};
+}
+PhysicsTimes Physics::Times() {
+    return PhysicsWorld::Current().times;
+}
 float Physics::fallLimit() {
     return PhysicsWorld::Current().fallLimit;
 }

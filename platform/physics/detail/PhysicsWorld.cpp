@@ -581,9 +581,17 @@ void PhysicsWorld::PushPose(BodySlot& bs) {
 }
 
 void PhysicsWorld::Sync() {
+    if (pending_.empty() && Transform::changeCount() == syncedChanges_) return;
+    const bool timed = timing;
+    const auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     ProcessPending();
     const std::uint64_t changes = Transform::changeCount();
-    if (changes == syncedChanges_) return;
+    if (changes == syncedChanges_) {
+        if (timed)
+            times.syncSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        return;
+    }
     // The slots and their transforms lie scattered: ask for them a few places ahead of the one pushed.
     const std::size_t n = colliders_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -596,6 +604,8 @@ void PhysicsWorld::Sync() {
         if (bodyInWorld_[i]) PushPose(*bodies_[i]);
     ProcessPending();  // objects whose scale changed
     syncedChanges_ = Transform::changeCount();
+    if (timed)
+        times.syncSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 void PhysicsWorld::Hold(BodySlot& bs) {

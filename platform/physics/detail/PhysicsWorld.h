@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -129,6 +130,11 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     PhysicsCounts Counts() const;
 
+    /// Summed while `timing` is on (benchmarks): pushing moved poses to Bullet, and queries apart from
+    /// their syncs.
+    bool timing = false;
+    PhysicsTimes times;
+
 private:
     void ProcessPending();
     void Rebuild(GameObject* go);
@@ -173,6 +179,31 @@ private:
     std::vector<const btCollisionObject*> candidates_;
     std::uint32_t stamp_ = 0;
     Runtime::HookId hook_ = 0;
+};
+
+/// A query's span: syncs first, then counts the query's own time while the world's timing is on.
+class QueryScope {
+public:
+    explicit QueryScope(PhysicsWorld& w) : world_(w), timed_(w.timing) {
+        if (timed_) {
+            began_ = std::chrono::steady_clock::now();
+            syncBefore_ = w.times.syncSeconds;
+        }
+        w.Sync();
+    }
+    ~QueryScope() {
+        if (!timed_) return;
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+        world_.times.querySeconds += spent - (world_.times.syncSeconds - syncBefore_);
+    }
+    QueryScope(const QueryScope&) = delete;
+    QueryScope& operator=(const QueryScope&) = delete;
+
+private:
+    PhysicsWorld& world_;
+    bool timed_;
+    std::chrono::steady_clock::time_point began_{};
+    double syncBefore_ = 0.0;
 };
 
 /// Bullet <-> engine conversions (same numbers: both sides use the same quaternion and vector conventions).
