@@ -26,7 +26,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
-    if (world_) world_->MarkDirty(gameObject());
+    if (slot_) world_->MarkDirty(gameObject());
 }
 
 void Collider::set_isTrigger(bool value) {

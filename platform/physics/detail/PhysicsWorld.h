@@ -137,6 +137,10 @@ public:
 
 private:
     void ProcessPending();
+    /// Takes a parked slot out of the pool; the last one moves into its place.
+    std::unique_ptr<ColliderSlot> Unpark(ColliderSlot* slot);
+    /// Room in the query buffers for every collider and body there is, so that no query grows them.
+    void ReserveQueryRoom();
     void Rebuild(GameObject* go);
     void BuildShape(ColliderSlot& cs, Vector3 scale);
     void TrackMaterial(ColliderSlot& cs, bool track);
@@ -160,6 +164,9 @@ private:
     btEmptyShape emptyShape_;
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+    // The slots of colliders switched off, each kept for its collider (index: its place here): a ragdoll
+    // switched on again, or a zombie back from the pool, takes its slot back without allocating.
+    std::vector<std::unique_ptr<ColliderSlot>> parked_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     // bodies_[i]->inWorld, packed: the step passes over a crowd of idle ragdoll bones without reading them.
     std::vector<std::uint8_t> bodyInWorld_;
