@@ -142,6 +142,8 @@ void Runtime::Impl::BuildScene(Scene& scene) {
     --rt.deferActivation;
     building = prevBuilding;
     scene.loaded_ = true;
+    // Objects taken off their parents in play (coins flying out of a crate) become roots: room for them.
+    scene.roots_.reserve(2 * scene.roots_.size() + 64);
     if (rt.deferActivation > 0) return;
     auto roots = scene.roots_;
     // Objects the builder marked to survive left the scene's roots but still wake up with it.
