@@ -244,7 +244,9 @@ void BM_LevelFrame_FullPool(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) driver.Step();
     MeasureFrames(state);
     state.counters["zombies"] = zombies;
+    state.counters["goal_mean_ms"] = 0.8;
     state.counters["goal_allocs_per_op"] = 0.0;
+    state.counters["goal_allocating_frames"] = 0.0;
     pilot.Detach();
     engine::Runtime::Reset();
 }
@@ -299,6 +301,7 @@ void BM_LevelFrame_AllChasing(benchmark::State& state) {
     state.counters["goal_mean_ms"] = 3.0;
     state.counters["goal_p99_ms"] = 5.0;
     state.counters["goal_allocs_per_op"] = 0.0;
+    state.counters["goal_allocating_frames"] = 0.0;
     engine::Runtime::Reset();
 }
 
@@ -332,6 +335,7 @@ void BM_LevelFrame_Turrets(benchmark::State& state) {
 
     MeasureFrames(state);
     state.counters["zombies"] = zombies;
+    state.counters["goal_allocating_frames"] = 0.0;
     state.counters["turrets"] = static_cast<double>(turrets.size());
     state.counters["coins_flying"] = flying;
     state.counters["turret_kills"] = Projectile::KillCount() - killsBefore;
