@@ -316,4 +316,18 @@ TEST_F(SceneTest, ObjectsTakenOffTheirParentsBecomeRootsWithoutAllocating) {
     EXPECT_EQ(SceneManager::GetActiveScene()->rootObjects().size(), 90u);
 }
 
+// A scene about to be played has room for the short-lived blocks that its routines and buffers take at their
+// peak (here blocks of a size nothing else takes), without going to the heap.
+TEST_F(SceneTest, ALoadedSceneHasRoomForTheBlocksOfItsPlay) {
+    SceneManager::LoadSceneImmediate(1);
+    constexpr std::size_t kOdd = 4000;  // bytes
+    std::vector<void*> blocks;
+    blocks.reserve(60);
+    const std::uint64_t allocations = testing_support::AllocationsDuring([&] {
+        for (int i = 0; i < 60; ++i) blocks.push_back(detail::TakeBlock(kOdd));
+    });
+    for (void* b : blocks) detail::GiveBlock(b, kOdd);
+    EXPECT_EQ(allocations, 0u);
+}
+
 }  // namespace
