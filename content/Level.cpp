@@ -17,6 +17,7 @@
 #include "content/VehicleTemplate.h"
 #include "core/MusicController.h"
 #include "platform/core/Random.h"
+#include "platform/motion/Tween.h"
 #include "platform/navigation/build/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -56,6 +57,7 @@ constexpr float kCameraDistance = 13.0f;    // behind the vehicle
 constexpr float kCameraHeight = 8.0f;       // above it
 constexpr float kCameraLookAhead = 14.0f;   // aim point in front of it
 constexpr float kCameraHeadingRate = 3.0f;  // share per second by which the view turns after the vehicle
+constexpr int kTweensAtOnce = 256;          // room for every coin of the level in flight, two tweens each
 constexpr float kCameraFieldOfView = 60.0f;
 constexpr float kCameraFarClip = 400.0f;
 constexpr float kNavVoxel = 0.35f;  // nav-mesh resolution, world units
@@ -201,6 +203,8 @@ void BuildLevel(const LevelTuning& level) {
     Gate(road);
     BuildArsenalPools();
     PlaceCoinSources(*road);
+    // Every coin flies by two tweens: their driver and its list are ready before the first crate bursts.
+    engine::Tween::Prepare(kTweensAtOnce);
 
     auto* cameraObject = GameObject::Create("MainCamera");
     cameraObject->tag = "MainCamera";

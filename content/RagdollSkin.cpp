@@ -45,22 +45,40 @@ void RagdollSkin::Awake() {
         b.offsetPosition = b.bone->InverseTransformPoint(b.part->position());
         b.offsetRotation = engine::Quaternion::Inverse(b.bone->rotation()) * b.part->rotation();
     }
+    posed_.assign(bindings.size(), Posed{});
 }
 
 void RagdollSkin::LateUpdate() {
     const engine::Transform* model = transform();
-    for (const Binding& b : bindings) {
+    // A part or bone that joined or left the model's tree takes the other way of posing.
+    const std::uint32_t hierarchy = gameObject()->hierarchyVersion();
+    if (posed_.size() != bindings.size() || hierarchy != hierarchy_) {
+        posed_.assign(bindings.size(), Posed{});
+        hierarchy_ = hierarchy;
+    }
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const Binding& b = bindings[i];
         engine::Transform* part = b.part.get();
         engine::Transform* bone = b.bone.get();
         if (!part || !bone) continue;
+        // Bones at rest: the part already stands where it would be put again.
+        Posed& posed = posed_[i];
+        const std::uint32_t base = posed.inModel ? model->version() : 0u;
+        if (posed.valid && bone->version() - base == posed.bone && part->version() - base == posed.part)
+            continue;
         Chain chain;
-        if (part->parent() == model && ChainTo(bone, model, chain)) {
+        posed.inModel = part->parent() == model && ChainTo(bone, model, chain);
+        if (posed.inModel) {
             part->set_localPosition(chain.Point(b.offsetPosition));
             part->set_localRotation(chain.rotation * b.offsetRotation);
-            continue;
+        } else {
+            part->SetPositionAndRotation(bone->TransformPoint(b.offsetPosition),
+                                         bone->rotation() * b.offsetRotation);
         }
-        part->SetPositionAndRotation(bone->TransformPoint(b.offsetPosition),
-                                     bone->rotation() * b.offsetRotation);
+        const std::uint32_t now = posed.inModel ? model->version() : 0u;
+        posed.valid = true;
+        posed.bone = bone->version() - now;
+        posed.part = part->version() - now;
     }
 }
 

@@ -2,6 +2,7 @@
 // Stands in for skinning on the block-built zombies: each body-part group keeps its rest offset from one
 // ragdoll bone, so the visible parts fall with the bones when the ragdoll takes over.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -24,6 +25,17 @@ public:
 protected:
     void Awake() override;
     void LateUpdate() override;
+
+private:
+    /// The versions of a binding's bone and part when the part was last posed. A part posed in the model's
+    /// space counts them from the model's version: a move of the model, or above it, leaves it in place.
+    struct Posed {
+        bool valid = false;
+        bool inModel = false;
+        std::uint32_t bone = 0, part = 0;
+    };
+    std::vector<Posed> posed_;     // one per binding
+    std::uint32_t hierarchy_ = 0;  // the model's hierarchy version they were taken at
 };
 
 }  // namespace content

@@ -1,5 +1,7 @@
 #include "zombies/ZombieNavigation.h"
 
+#include <cmath>
+
 #include "platform/core/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "zombies/ZombieController.h"
@@ -25,11 +27,23 @@ void ZombieNavigation::SetDestination(Vector3 pos, bool isChasing) {
     isMoving = true;
 }
 
+void ZombieNavigation::Awake() {
+    // The beat of this zombie's speed updates starts when it is made: the pool makes one a frame.
+    nextSpeedCheck = Time::time();
+}
+
 void ZombieNavigation::Update() {
     if (!isMoving) return;
     const float now = Time::time();
     if (now < nextSpeedCheck) return;
-    nextSpeedCheck = now + speedCheckInterval;
+    // The next update keeps to this zombie's beat, not to the frame that ran this one: zombies that stopped
+    // and set off together would otherwise cast their blocking tests in the same frames from then on.
+    if (speedCheckInterval > 0.0f) {
+        nextSpeedCheck += std::floor((now - nextSpeedCheck) / speedCheckInterval) * speedCheckInterval;
+        while (nextSpeedCheck <= now) nextSpeedCheck += speedCheckInterval;
+    } else {
+        nextSpeedCheck = now;
+    }
     SetSpeed();
 }
 

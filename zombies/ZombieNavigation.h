@@ -30,6 +30,7 @@ public:
     /// Stops and disables the agent.
     void Death();
 
+    void Awake() override;
     void Update() override;
 
     engine::Ref<engine::NavMeshAgent> agent;
@@ -39,7 +40,7 @@ public:
     float wanderingSpeed = 0.0f;      // units per second
     float currentSpeed = 0.0f;        // chosen with the last destination
     bool isMoving = false;            // a destination is out, neither reached nor stopped
-    float nextSpeedCheck = 0.0f;      // game time, seconds
+    float nextSpeedCheck = 0.0f;      // game time, seconds; on this zombie's own beat (see Update)
     float speedCheckInterval = 0.2f;  // seconds
     bool isHulk = false;              // a hulk keeps the speed set on its agent and never queues
 };

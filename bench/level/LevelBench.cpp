@@ -1,5 +1,6 @@
 // Level 1 with every spawn point's zombie out at once while the autopilot drives: what one frame costs,
-// on average and at the 99th percentile, split into physics, navigation and the rest (the game's logic),
+// on average and at the 99th percentile, split into physics, queries, navigation, animation, late updates,
+// rendering and the rest (the game's logic),
 // against the 16.7 ms a frame has at 60 frames per second; then the same with the turrets firing and coins
 // in the air.
 
@@ -20,6 +21,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Physics.h"
 #include "platform/spline/Spline.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/storage/Storage.h"
@@ -49,16 +51,44 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-/// Time spent between two hook orders of a stage (by default its first and last hook), summed over a frame.
+/// Physics time summed so far (pose syncs and queries), in milliseconds.
+struct PhysicsMs {
+    double sync = 0.0, queries = 0.0;
+    static PhysicsMs Now() {
+        const engine::PhysicsTimes t = engine::Physics::Times();
+        return {t.syncSeconds * 1000.0, t.querySeconds * 1000.0};
+    }
+    double total() const { return sync + queries; }
+};
+
+/// Time spent between two hook orders of a stage (by default its first and last hook), summed over a frame,
+/// apart from pose syncs and queries made inside it (those have columns of their own); `syncMs` is the
+/// pose sync inside it.
 struct StageTimer {
     Clock::time_point began;
-    double ms = 0.0;
-    void Hook(engine::Runtime& rt, engine::Stage stage, int from = engine::HookOrder::kFirst,
-              int to = engine::HookOrder::kLast) {
+    PhysicsMs physicsAtStart;
+    double ms = 0.0, syncMs = 0.0;
+    void Hook(engine::Runtime& rt, engine::Stage from, engine::Stage to,
+              int fromOrder = engine::HookOrder::kFirst, int toOrder = engine::HookOrder::kLast) {
         rt.AddHook(
-            stage, [this] { began = Clock::now(); }, from);
+            from,
+            [this] {
+                began = Clock::now();
+                physicsAtStart = PhysicsMs::Now();
+            },
+            fromOrder);
         rt.AddHook(
-            stage, [this] { ms += Ms(Clock::now() - began); }, to);
+            to,
+            [this] {
+                const PhysicsMs now = PhysicsMs::Now();
+                ms += Ms(Clock::now() - began) - (now.total() - physicsAtStart.total());
+                syncMs += now.sync - physicsAtStart.sync;
+            },
+            toOrder);
+    }
+    void Hook(engine::Runtime& rt, engine::Stage stage, int fromOrder = engine::HookOrder::kFirst,
+              int toOrder = engine::HookOrder::kLast) {
+        Hook(rt, stage, stage, fromOrder, toOrder);
     }
 };
 
@@ -110,9 +140,9 @@ void OnLevelEnd(bool) {
     g_runEnded = true;
 }
 
-/// Times kFrames frames and reports them against the frame budget, split by stage, with allocs_per_op
-/// (every frame), allocating_frames, run_end_frame (-1 while the run goes on) and steady_allocs_per_op
-/// (every frame but the one in which the run ended).
+/// Times kFrames frames and reports them against the frame budget, split by where the time goes, with
+/// allocs_per_op (every frame), allocating_frames, run_end_frame (-1 while the run goes on) and
+/// steady_allocs_per_op (every frame but the one in which the run ended).
 /// `between` runs before each frame, outside its time.
 template <class Between>
 void MeasureFrames(benchmark::State& state, Between between) {
@@ -123,28 +153,36 @@ void MeasureFrames(benchmark::State& state, Between between) {
     hub->ONLevelEnd.Subscribe<&OnLevelEnd>();
     engine::Runtime& rt = engine::Runtime::Current();
     engine::FrameDriver driver = engine::FrameDriver::Headless(dt);
-    StageTimer physics, navigation, animation;
-    physics.Hook(rt, engine::Stage::PhysicsStep);
+    engine::Physics::SetTiming(true);
+    // The simulation steps; the late updates (the zombies' ragdoll skins, the camera); the render stage
+    // (particles, trails, every renderer's visibility).
+    StageTimer step, navigation, animation, late, render;
+    step.Hook(rt, engine::Stage::PhysicsStep);
     navigation.Hook(rt, engine::Stage::PostUpdate, engine::HookOrder::kFirst, kAfterNavigation);
     animation.Hook(rt, engine::Stage::PostUpdate, kAfterNavigation, engine::HookOrder::kLast);
-    std::vector<double> frame, physicsMs, navigationMs, animationMs;
-    frame.reserve(kFrames);
-    physicsMs.reserve(kFrames);
-    navigationMs.reserve(kFrames);
-    animationMs.reserve(kFrames);
+    late.Hook(rt, engine::Stage::PostUpdate, engine::Stage::PostLateUpdate, engine::HookOrder::kLast,
+              engine::HookOrder::kFirst);
+    render.Hook(rt, engine::Stage::Render);
+    struct Split {
+        double frame, physics, queries, navigation, animation, late, render;
+    };
+    std::vector<Split> frames;
+    frames.reserve(kFrames);
 
     bench::AllocScope allocations;
     std::uint64_t allocsBefore = bench::AllocationCount(), runEndAllocs = 0;
     int allocatingFrames = 0, runEndFrame = -1, index = 0;
     for (auto _ : state) {
         between();
-        physics.ms = navigation.ms = animation.ms = 0.0;
+        for (StageTimer* t : {&step, &navigation, &animation, &late, &render}) t->ms = t->syncMs = 0.0;
+        const PhysicsMs before = PhysicsMs::Now();
         const Clock::time_point t0 = Clock::now();
         driver.Step();
-        frame.push_back(Ms(Clock::now() - t0));
-        physicsMs.push_back(physics.ms);
-        navigationMs.push_back(navigation.ms);
-        animationMs.push_back(animation.ms);
+        const double frameMs = Ms(Clock::now() - t0);
+        const PhysicsMs after = PhysicsMs::Now();
+        // Physics: the steps with every pose sync, also those that the first query after a move pays.
+        frames.push_back({frameMs, step.ms + (after.sync - before.sync), after.queries - before.queries,
+                          navigation.ms, animation.ms, late.ms, render.ms});
         const std::uint64_t allocsNow = bench::AllocationCount();
         allocatingFrames += allocsNow != allocsBefore;
         if (g_runEnded && runEndFrame < 0) {
@@ -155,33 +193,40 @@ void MeasureFrames(benchmark::State& state, Between between) {
         ++index;
     }
     allocations.Report(state);
-    const double frames = static_cast<double>(state.iterations());
+    engine::Physics::SetTiming(false);
+    const double count = static_cast<double>(state.iterations());
     state.counters["allocating_frames"] = allocatingFrames;
     state.counters["run_end_frame"] = runEndFrame;
     state.counters["steady_allocs_per_op"] =
-        frames > 0
-            ? (state.counters["allocs_per_op"].value * frames - static_cast<double>(runEndAllocs)) / frames
+        count > 0
+            ? (state.counters["allocs_per_op"].value * count - static_cast<double>(runEndAllocs)) / count
             : 0.0;
     hub->OnOutOfLife.Unsubscribe<&OnRunEnd>();
     hub->OnOutOfGas.Unsubscribe<&OnRunEnd>();
     hub->ONLevelEnd.Unsubscribe<&OnLevelEnd>();
 
-    auto mean = [](const std::vector<double>& v) {
+    auto mean = [&frames](double Split::*field) {
         double sum = 0.0;
-        for (double x : v) sum += x;
-        return v.empty() ? 0.0 : sum / static_cast<double>(v.size());
+        for (const Split& f : frames) sum += f.*field;
+        return frames.empty() ? 0.0 : sum / static_cast<double>(frames.size());
     };
-    std::vector<double> sorted = frame;
+    std::vector<double> sorted;
+    sorted.reserve(frames.size());
+    for (const Split& f : frames) sorted.push_back(f.frame);
     std::sort(sorted.begin(), sorted.end());
     const double p99 = sorted.empty() ? 0.0 : sorted[(sorted.size() * 99 + 99) / 100 - 1];
-    const double meanMs = mean(frame), physicsMean = mean(physicsMs), navigationMean = mean(navigationMs),
-                 animationMean = mean(animationMs);
+    const double meanMs = mean(&Split::frame);
+    double parts = 0.0;
+    for (auto [name, field] :
+         {std::pair{"physics_ms", &Split::physics}, std::pair{"queries_ms", &Split::queries},
+          std::pair{"navigation_ms", &Split::navigation}, std::pair{"animation_ms", &Split::animation},
+          std::pair{"late_ms", &Split::late}, std::pair{"render_ms", &Split::render}}) {
+        state.counters[name] = mean(field);
+        parts += mean(field);
+    }
     state.counters["mean_ms"] = meanMs;
     state.counters["p99_ms"] = p99;
-    state.counters["physics_ms"] = physicsMean;
-    state.counters["navigation_ms"] = navigationMean;
-    state.counters["animation_ms"] = animationMean;
-    state.counters["logic_ms"] = meanMs - physicsMean - navigationMean - animationMean;
+    state.counters["logic_ms"] = meanMs - parts;  // the frame updates, routines and scheduled calls
     state.counters["budget_ms"] = kBudgetMs;
     state.counters["mean_of_budget"] = meanMs / kBudgetMs;  // 1 = the whole frame of a 60 fps phone
     state.counters["p99_of_budget"] = p99 / kBudgetMs;
@@ -200,7 +245,9 @@ void BM_LevelFrame_FullPool(benchmark::State& state) {
     for (int i = 0; i < kWarmUpFrames; ++i) driver.Step();
     MeasureFrames(state);
     state.counters["zombies"] = zombies;
+    state.counters["goal_mean_ms"] = 0.8;
     state.counters["goal_allocs_per_op"] = 0.0;
+    state.counters["goal_allocating_frames"] = 0.0;
     pilot.Detach();
     engine::Runtime::Reset();
 }
@@ -255,6 +302,7 @@ void BM_LevelFrame_AllChasing(benchmark::State& state) {
     state.counters["goal_mean_ms"] = 3.0;
     state.counters["goal_p99_ms"] = 5.0;
     state.counters["goal_allocs_per_op"] = 0.0;
+    state.counters["goal_allocating_frames"] = 0.0;
     engine::Runtime::Reset();
 }
 
@@ -288,6 +336,7 @@ void BM_LevelFrame_Turrets(benchmark::State& state) {
 
     MeasureFrames(state);
     state.counters["zombies"] = zombies;
+    state.counters["goal_allocating_frames"] = 0.0;
     state.counters["turrets"] = static_cast<double>(turrets.size());
     state.counters["coins_flying"] = flying;
     state.counters["turret_kills"] = Projectile::KillCount() - killsBefore;

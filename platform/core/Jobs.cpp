@@ -55,6 +55,7 @@ struct Blocks {
     std::array<FreeBlock*, kClasses> free{};
     unsigned char* cut = nullptr;  // the unused rest of the current chunk
     std::size_t left = 0;
+    std::vector<void*> ahead;  // chunks taken from the heap ahead of need, cut from once the current one ends
     ~Blocks();
 };
 
@@ -69,12 +70,21 @@ Blocks::~Blocks() {
     t_blocksGone = true;
 }
 
+void* NewChunk() {
+    void* chunk = ::operator new(kChunkBytes);
+    std::lock_guard lock(g_chunksMutex);
+    Chunks().push_back(chunk);
+    return chunk;
+}
+
 void* CutSmall(Blocks& b, std::size_t bytes) {
     if (b.left < bytes) {
-        void* chunk = ::operator new(kChunkBytes);
-        {
-            std::lock_guard lock(g_chunksMutex);
-            Chunks().push_back(chunk);
+        void* chunk = nullptr;
+        if (b.ahead.empty()) {
+            chunk = NewChunk();
+        } else {
+            chunk = b.ahead.back();
+            b.ahead.pop_back();
         }
         b.cut = static_cast<unsigned char*>(chunk);
         b.left = kChunkBytes;
@@ -100,6 +110,12 @@ void* TakeBlock(std::size_t bytes) {
         return block;
     }
     return ::operator new(classBytes);
+}
+
+void ReserveBlockRoom(std::size_t bytes) {
+    if (t_blocksGone) return;
+    Blocks& b = t_blocks;
+    while (b.left + b.ahead.size() * kChunkBytes < bytes) b.ahead.push_back(NewChunk());
 }
 
 void GiveBlock(void* block, std::size_t bytes) noexcept {

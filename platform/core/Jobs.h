@@ -19,6 +19,9 @@ namespace detail {
 /// as operator new aligns.
 void* TakeBlock(std::size_t bytes);
 void GiveBlock(void* block, std::size_t bytes) noexcept;
+/// Makes sure that at least `bytes` of small blocks not yet cut can be taken on this thread without going
+/// to the heap (a scene about to be played calls it: its routines and buffers peak in play).
+void ReserveBlockRoom(std::size_t bytes);
 
 /// Allocator handing out recycled blocks, for allocate_shared and containers.
 template <class T>

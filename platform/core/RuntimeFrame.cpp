@@ -100,7 +100,9 @@ void Runtime::Impl::RunList(std::vector<Component*>& list, ListKind which) {
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* comp = list[i];
-        if (!comp || comp->destroyQueued_ || comp->gameObject_->destroyPending()) continue;
+        if (!comp || comp->destroyQueued_) continue;
+        // Only an object in the queue waits for its destruction: without one, the walk up is spared.
+        if (!destroyQueue.empty() && comp->gameObject_->destroyPending()) continue;
         if (!comp->started_) continue;  // started before its first update by FlushStarts
         switch (which) {
             case kUpdate:

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Jobs.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/detail/RuntimeImpl.h"
 
 namespace engine {
+
+namespace {
+constexpr std::size_t kPlayBlockRoom = 256 * 1024;  // bytes of recycled blocks a scene can take in play
+}  // namespace
 
 void Scene::AddRoot(GameObject* go) {
     if (std::find(roots_.begin(), roots_.end(), go) == roots_.end()) roots_.push_back(go);
@@ -142,6 +147,10 @@ void Runtime::Impl::BuildScene(Scene& scene) {
     --rt.deferActivation;
     building = prevBuilding;
     scene.loaded_ = true;
+    // Objects taken off their parents in play (coins flying out of a crate) become roots: room for them.
+    scene.roots_.reserve(2 * scene.roots_.size() + 64);
+    // Routines and buffers peak in play (a crowd striking at once): room for their blocks.
+    detail::ReserveBlockRoom(kPlayBlockRoom);
     if (rt.deferActivation > 0) return;
     auto roots = scene.roots_;
     // Objects the builder marked to survive left the scene's roots but still wake up with it.

@@ -195,6 +195,11 @@ public:
         return n;
     }
 
+    void Prepare(int tweens) {
+        EnsureDriver();
+        if (tweens > 0) tweens_.reserve(static_cast<std::size_t>(tweens));
+    }
+
 private:
     void EnsureDriver() {
         if (driver_) return;
@@ -290,6 +295,10 @@ int Tween::Kill(const Transform* target, bool complete) {
 int Tween::KillAll(bool complete) {
     TweenManager* m = Runtime::Current().Find<TweenManager>();
     return m ? m->KillWhere(nullptr, true, complete) : 0;
+}
+
+void Tween::Prepare(int tweens) {
+    Manager().Prepare(tweens);
 }
 
 int Tween::ActiveCount() {

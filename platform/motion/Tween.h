@@ -7,8 +7,8 @@
 //   Tween::Kill(coin);  // both stop where they are, no callbacks
 //
 // Timing (seconds of scaled game time):
-// - Tweens advance in the frame update of a driver component, "[TweenDriver]", that the first tween puts in
-//   the persistent scene; its order among other components' updates is not defined.
+// - Tweens advance in the frame update of a driver component, "[TweenDriver]", that Prepare or else the first
+//   tween puts in the persistent scene; its order among other components' updates is not defined.
 // - A tween starts up lazily at its first update: it reads its start value then (the path takes the
 //   target's world position as its first point unless the first waypoint already is that position) and
 //   advances by that frame's whole delta. A tween created after the driver ran this frame starts next frame.
@@ -69,6 +69,9 @@ public:
     static int KillAll(bool complete = false);
     /// Tweens not yet ended (started or waiting for start-up).
     static int ActiveCount();
+    /// Puts the driver in place and makes room for `tweens` at once, so that starting them later in play
+    /// allocates nothing for the driver or its list.
+    static void Prepare(int tweens);
 };
 
 namespace detail {

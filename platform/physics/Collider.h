@@ -50,8 +50,9 @@ protected:
 
 private:
     friend class detail::PhysicsWorld;
-    detail::PhysicsWorld* world_ = nullptr;
-    detail::ColliderSlot* slot_ = nullptr;
+    detail::PhysicsWorld* world_ = nullptr;   // set while registered or parked
+    detail::ColliderSlot* slot_ = nullptr;    // set while registered
+    detail::ColliderSlot* parked_ = nullptr;  // while switched off: its slot, waiting in the world's pool
     bool isTrigger_ = false;
     std::shared_ptr<PhysicMaterial> material_;
 };

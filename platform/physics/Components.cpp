@@ -26,7 +26,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
-    if (world_) world_->MarkDirty(gameObject());
+    if (slot_) world_->MarkDirty(gameObject());
 }
 
 void Collider::set_isTrigger(bool value) {
@@ -268,6 +268,14 @@ Vector3 Physics::gravity() {
 }
 PhysicsCounts Physics::Counts() {
     return PhysicsWorld::Current().Counts();
+}
+void Physics::SetTiming(bool on) {
+    auto& w = PhysicsWorld::Current();
+    w.timing = on;
+    w.times = {};
+}
+PhysicsTimes Physics::Times() {
+    return PhysicsWorld::Current().times;
 }
 float Physics::fallLimit() {
     return PhysicsWorld::Current().fallLimit;

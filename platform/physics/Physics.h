@@ -72,6 +72,12 @@ struct PhysicsCounts {
     int meshShapes = 0;  // triangle-mesh shapes, shared by the colliders of one mesh
 };
 
+/// Where physics time went while timing is on, in seconds since it was switched on (for benchmarks).
+struct PhysicsTimes {
+    double syncSeconds = 0.0;   // moved transforms pushed to the physics world, wherever it happened
+    double querySeconds = 0.0;  // immediate and batched queries, their syncs apart
+};
+
 class Physics {
 public:
     static constexpr int IgnoreRaycastLayer = 1 << 2;
@@ -96,6 +102,9 @@ public:
     static bool GetIgnoreLayerCollision(int a, int b);
 
     static PhysicsCounts Counts();
+    /// Starts (from zero) or stops summing PhysicsTimes in the current run's physics world.
+    static void SetTiming(bool on);
+    static PhysicsTimes Times();
 
     /// Pushes transforms moved by code to the physics world (queries and steps do it themselves).
     static void SyncTransforms();

@@ -295,7 +295,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
     auto& w = PhysicsWorld::Current();
-    w.Sync();
+    const detail::QueryScope scope(w);
     const Vector3 d = direction.normalized();
     const float reach = Reach(maxDistance);
     if (d == Vector3{} || reach <= 0) return false;
@@ -305,7 +305,7 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                          int layerMask, QueryTriggerInteraction triggers) {
     auto& w = PhysicsWorld::Current();
-    w.Sync();
+    const detail::QueryScope scope(w);
     const Vector3 d = direction.normalized();
     btSphereShape sphere(std::max(radius, 1e-4f));
     if (w.Sweep(sphere, Pose(origin), d, Reach(maxDistance), Filter(w, layerMask, triggers), true, false) ==
@@ -319,7 +319,7 @@ bool Physics::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, Ra
                       Quaternion orientation, float maxDistance, int layerMask,
                       QueryTriggerInteraction triggers) {
     auto& w = PhysicsWorld::Current();
-    w.Sync();
+    const detail::QueryScope scope(w);
     const Vector3 d = direction.normalized();
     QueryBox q(halfExtents);
     if (w.Sweep(q.box, Pose(center, orientation), d, Reach(maxDistance), Filter(w, layerMask, triggers), true,
@@ -332,7 +332,7 @@ bool Physics::BoxCast(Vector3 center, Vector3 halfExtents, Vector3 direction, Ra
 int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Collider*> results,
                                    int layerMask, QueryTriggerInteraction triggers) {
     auto& w = PhysicsWorld::Current();
-    w.Sync();
+    const detail::QueryScope scope(w);
     btSphereShape sphere(std::max(radius, 0.0f));
     std::size_t n = 0;
     w.Overlap(sphere, Pose(position), Filter(w, layerMask, triggers), [&](Collider* c) {
@@ -344,7 +344,7 @@ int Physics::OverlapSphereNonAlloc(Vector3 position, float radius, std::span<Col
 std::vector<Collider*> Physics::OverlapSphere(Vector3 position, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
     auto& w = PhysicsWorld::Current();
-    w.Sync();
+    const detail::QueryScope scope(w);
     btSphereShape sphere(std::max(radius, 0.0f));
     std::vector<Collider*> out;
     w.Overlap(sphere, Pose(position), Filter(w, layerMask, triggers), [&](Collider* c) { out.push_back(c); });
@@ -383,7 +383,7 @@ void WriteHits(const std::vector<detail::Gathered>& g, RaycastHit* out, int maxH
 JobHandle RaycastCommand::ScheduleBatch(NativeArray<RaycastCommand>& commands,
                                         NativeArray<RaycastHit>& results, int, int maxHits, JobHandle) {
     auto& w = PhysicsWorld::Current();
-    w.Sync();
+    const detail::QueryScope scope(w);
     ForEachCommand(commands.Length(), results, maxHits, "RaycastCommand",
                    [&](std::size_t k, RaycastHit* out) {
                        const RaycastCommand& c = commands[k];
@@ -402,7 +402,7 @@ JobHandle RaycastCommand::ScheduleBatch(NativeArray<RaycastCommand>& commands,
 JobHandle SpherecastCommand::ScheduleBatch(NativeArray<SpherecastCommand>& commands,
                                            NativeArray<RaycastHit>& results, int, int maxHits, JobHandle) {
     auto& w = PhysicsWorld::Current();
-    w.Sync();
+    const detail::QueryScope scope(w);
     ForEachCommand(
         commands.Length(), results, maxHits, "SpherecastCommand", [&](std::size_t k, RaycastHit* out) {
             const SpherecastCommand& c = commands[k];
@@ -417,7 +417,7 @@ JobHandle SpherecastCommand::ScheduleBatch(NativeArray<SpherecastCommand>& comma
 JobHandle BoxcastCommand::ScheduleBatch(NativeArray<BoxcastCommand>& commands,
                                         NativeArray<RaycastHit>& results, int, int maxHits, JobHandle) {
     auto& w = PhysicsWorld::Current();
-    w.Sync();
+    const detail::QueryScope scope(w);
     ForEachCommand(
         commands.Length(), results, maxHits, "BoxcastCommand", [&](std::size_t k, RaycastHit* out) {
             const BoxcastCommand& c = commands[k];
@@ -433,7 +433,7 @@ JobHandle OverlapSphereCommand::ScheduleBatch(NativeArray<OverlapSphereCommand>&
                                               NativeArray<ColliderHit>& results, int, int maxHits,
                                               JobHandle) {
     auto& w = PhysicsWorld::Current();
-    w.Sync();
+    const detail::QueryScope scope(w);
     ForEachCommand(commands.Length(), results, maxHits, "OverlapSphereCommand",
                    [&](std::size_t k, ColliderHit* out) {
                        const OverlapSphereCommand& c = commands[k];

@@ -54,29 +54,46 @@ void RenderSystem::Remove(Animator* a) {
     detail::ListRemove(animators_, a, &Animator::slot_);
 }
 
+namespace {
+bool SameView(const std::vector<Frustum>& a, const std::vector<Frustum>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int p = 0; p < 6; ++p)
+            if (!(a[i].planes[p] == b[i].planes[p])) return false;
+    return true;
+}
+}  // namespace
+
 void RenderSystem::RefreshVisibility() {
     thread_local std::vector<Frustum> frusta;
     frusta.clear();
     for (Camera* c : cameras_) frusta.push_back(c->frustum());
+    const bool sameView = SameView(frusta, lastFrusta_);
     const std::size_t n = renderers_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // The renderers lie scattered in memory and each needs its object and transform: ask for the
-        // ones a few places ahead while this one is tested.
-        if (i + 16 < n) __builtin_prefetch(renderers_[i + 16]);
-        if (i + 8 < n) __builtin_prefetch(renderers_[i + 8]->gameObject());
+        // The renderers lie scattered in memory and each needs its transform: ask for the ones a few places
+        // ahead while this one is tested.
+        if (i + 8 < n) __builtin_prefetch(renderers_[i + 8]);
         if (i + 4 < n) __builtin_prefetch(renderers_[i + 4]->transform());
         Renderer* r = renderers_[i];
+        // Most renderers rest between frames: their box stays as the last pass took it (and, while the view
+        // stays too, so does their flag).
+        const Renderer::BoundsCache& c = r->boundsCache_;
+        const bool resting =
+            r->tested_ && c.valid && c.version == r->transform()->version() && c.stamp == r->testedStamp_;
+        if (resting && sameView) continue;
+        const Bounds b = resting ? c.world : r->bounds();
         bool seen = false;
-        if (!frusta.empty()) {
-            Bounds b = r->bounds();
-            for (const Frustum& f : frusta)
-                if (f.Intersects(b)) {
-                    seen = true;
-                    break;
-                }
-        }
+        for (const Frustum& f : frusta)
+            if (f.Intersects(b)) {
+                seen = true;
+                break;
+            }
         r->visible_ = seen;
+        r->tested_ = true;
+        r->testedStamp_ = c.stamp;
     }
+    lastFrusta_.assign(frusta.begin(), frusta.end());
 }
 
 void RenderSystem::RenderStage() {

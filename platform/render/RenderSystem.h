@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Runtime.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 
@@ -52,6 +53,7 @@ private:
     std::vector<TrailRenderer*> trails_;
     std::vector<ParticleSystem*> particles_;
     std::vector<Animator*> animators_;
+    std::vector<Frustum> lastFrusta_;  // the view of the last pass
 };
 
 }  // namespace engine

@@ -38,6 +38,7 @@ Bounds Renderer::bounds() const {
         c.local = local;
         c.version = t->version();
         c.valid = true;
+        ++c.stamp;
     }
     return c.world;
 }
@@ -54,6 +55,7 @@ Material* Renderer::material() {
 
 void Renderer::OnEnable() {
     visible_ = false;
+    tested_ = false;
     RenderSystem::Current().Add(this);
 }
 

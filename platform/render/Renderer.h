@@ -2,6 +2,10 @@
 // Drawable components: materials, renderers with world bounds and the per-frame visibility flag.
 // Visibility is refreshed once per frame at Stage::Render, so isVisible() describes the last
 // rendered frame: a renderer that was just activated reads false until a frame has rendered it.
+// The pass keeps the box of a renderer whose transform has not changed since it last looked (and its
+// flag too while the cameras stand still): a box changed in place under a resting renderer (another mesh
+// on its filter, other mesh bounds) reaches the flag once the renderer moves or is enabled again. bounds()
+// itself always reads the box afresh.
 
 #include <cstdint>
 #include <memory>
@@ -58,12 +62,15 @@ private:
     friend class RenderSystem;
     detail::RenderSlot slot_;
     bool visible_ = false;
+    bool tested_ = false;                    // the visibility pass has looked at it since it was enabled
+    std::uint32_t testedStamp_ = 0;          // the box it looked at (BoundsCache::stamp)
     const Material* ownMaterial_ = nullptr;  // the copy material() made, while still assigned
     // The last world box, kept while the pose (transform version) and the local box stay the same: most
     // renderers stand still between frames. A copy starts empty (not listed in the copy constructor).
     struct BoundsCache {
         bool valid = false;
         std::uint32_t version = 0;
+        std::uint32_t stamp = 0;  // counts the world boxes worked out
         Bounds local, world;
     };
     mutable BoundsCache boundsCache_;

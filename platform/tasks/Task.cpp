@@ -32,6 +32,11 @@ public:
         // Posts from other threads arrive through the same runtime's MainThreadQueue stage.
         MainThreadDispatcher::Attach();
         rt_.AddHook(Stage::TaskRunner, [this] { Pass(); });
+        // Room for the waits of a busy level, so that starting one in play allocates nothing.
+        yields_.reserve(kRoom);
+        yieldsRun_.reserve(kRoom);
+        waits_.reserve(kRoom);
+        spare_.reserve(kRoom);
     }
 
     ~TaskRunner() override {
@@ -167,6 +172,7 @@ private:
             tcs.TrySetResult();
     }
 
+    static constexpr std::size_t kRoom = 64;
     Runtime& rt_;
     PromiseBase* head_ = nullptr;
     std::vector<YieldEntry> yields_, yieldsRun_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/RagdollSkin.h"
 #include "platform/core/Runtime.h"
 #include "tests/support/EngineTest.h"
@@ -65,6 +67,59 @@ TEST_F(RagdollSkinTest, WhileTheBonesRestTheMovingModelLeavesThePartUntouched) {
     // Only the model's move reaches the part; the skin writes nothing of its own.
     EXPECT_EQ(part->version(), before + 1);
     EXPECT_EQ(part->localPosition(), local);
+}
+
+// The skin poses a part again only when its bone's chain or the part itself moved: a binding's offset
+// changed meanwhile shows where it was not posed again (the part keeps its pose) and where it was (the part
+// takes the new offset).
+TEST_F(RagdollSkinTest, APartIsPosedAgainOnlyWhenItsChainOrItselfMoved) {
+    const struct Case {
+        const char* what;
+        std::function<void()> move;
+        bool posedAgain;
+    } cases[] = {
+        {"nothing moved", [] {}, false},
+        {"the model moved",
+         [this] {
+             model->transform()->set_position({9, 0, 5});
+         },
+         false},
+        {"the bone turned",
+         [this] {
+             spine->set_localRotation(Quaternion::Euler({0, 0, 30}));
+         },
+         true},
+        {"a bone between it and the model moved",
+         [this] {
+             hips->set_localPosition({0.2f, 0.8f, 0});
+         },
+         true},
+        {"the part was moved by hand",
+         [this] {
+             part->set_localPosition({0, 3, 0});
+         },
+         true},
+        {"the bone left the model, which then moved",
+         [this] {
+             spine->SetParent(nullptr);
+             model->transform()->set_position({9, 0, 5});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const Vector3 posed = part->localPosition();
+        skin->bindings[0].offsetPosition += Vector3{0, 0.25f, 0};
+        c.move();
+        Frames(1);
+        const Vector3 want = spine->TransformPoint(skin->bindings[0].offsetPosition);
+        if (c.posedAgain) {
+            SCOPED_TRACE(c.what);
+            ExpectNear(part->position(), want);
+        } else {
+            EXPECT_EQ(part->localPosition(), posed) << c.what;
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ZombieLevelFixture.h"
 
 namespace zombie_test {
@@ -32,6 +34,39 @@ TEST_F(ZombieNavigationTest, TheLegsSpeedReachesTheAgentAtTheNextSpeedUpdate) {
         RunFor(0.25f);
         EXPECT_FLOAT_EQ(Agent(zc)->speed(), c.expected) << c.hulk << c.chasing;
         EXPECT_FLOAT_EQ(nav->currentSpeed, c.hulk || c.chasing ? 4.0f : 1.5f);
+    }
+}
+
+// Each zombie keeps the beat its speed updates (and their blocking casts) started on when it was made: two
+// zombies that stop and set off again in the same frames still update in frames of their own.
+TEST_F(ZombieNavigationTest, SpeedUpdatesKeepEachZombiesBeatAcrossAStopAndARestart) {
+    LoadLevel({0, 0, 28}, 3);
+    LookAway();
+    const float madeA = Time::time();
+    ZombieController* a = Pooled();
+    Frames(5);
+    const float madeB = Time::time();
+    ZombieController* b = Pooled();
+    Arm(a, {-2, 0, 0});
+    Arm(b, {2, 0, 0});
+    auto* navA = a->GetComponent<ZombieNavigation>();
+    auto* navB = b->GetComponent<ZombieNavigation>();
+    const float beat = navA->speedCheckInterval;
+    ASSERT_GT(beat, 0.0f);
+    auto offBeat = [beat](float due, float made) {
+        const float phase = std::fmod(due - made, beat);
+        return std::min(phase, beat - phase);
+    };
+    for (int round = 0; round < 2; ++round) {
+        navA->SetDestination({-2, 0, 10}, true);
+        navB->SetDestination({2, 0, 10}, true);
+        RunFor(0.5f);
+        EXPECT_LT(offBeat(navA->nextSpeedCheck, madeA), 1e-3f) << round;
+        EXPECT_LT(offBeat(navB->nextSpeedCheck, madeB), 1e-3f) << round;
+        EXPECT_NE(navA->nextSpeedCheck, navB->nextSpeedCheck) << round;
+        navA->Stop();
+        navB->Stop();
+        RunFor(0.3f);
     }
 }
 

@@ -169,6 +169,24 @@ dtCrowdAgentParams NavigationWorld::ParamsOf(const NavMeshAgent* agent) const {
     return p;
 }
 
+void NavigationWorld::PlanAvoidance(NavMeshAgent* agent) {
+    // The crowd samples around the wished-for velocity within the wished-for speed. An agent on a path at
+    // speed 0, or one without a path that has no speed to spend, can only come out of that at a standstill,
+    // the same velocity it gets without sampling: spare it the costliest step of the update.
+    dtCrowdAgent* ag = crowd_->getEditableAgent(agent->slot_);
+    bool sample = agent->avoidance_ != ObstacleAvoidanceType::None;
+    if (ag->targetState == DT_CROWDAGENT_TARGET_NONE)
+        sample = sample && (ag->desiredSpeed != 0.0f || ag->dvel[0] != 0.0f || ag->dvel[1] != 0.0f ||
+                            ag->dvel[2] != 0.0f);
+    else if (ag->targetState != DT_CROWDAGENT_TARGET_VELOCITY)
+        sample = sample && ag->params.maxSpeed != 0.0f;
+    unsigned char& flags = ag->params.updateFlags;
+    if (sample)
+        flags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    else
+        flags &= static_cast<unsigned char>(~DT_CROWD_OBSTACLE_AVOIDANCE);
+}
+
 bool NavigationWorld::Place(NavMeshAgent* agent, Vector3 pos) {
     if (!crowd_) return false;
     const float p[3] = {pos.x, pos.y, pos.z};
@@ -282,7 +300,9 @@ void NavigationWorld::Step(float dt) {
             a->writtenPosition_ = p;
             a->writtenRotation_ = t->rotation();
         }
-        if (a->slot_ >= 0 && a->paramsDirty_) ApplyParams(a);
+        if (a->slot_ < 0) continue;
+        if (a->paramsDirty_) ApplyParams(a);
+        PlanAvoidance(a);
     }
     crowd_->update(dt, nullptr);
     ++steps_;

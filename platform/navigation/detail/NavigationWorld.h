@@ -53,6 +53,8 @@ public:
 private:
     void FreeMesh();
     dtCrowdAgentParams ParamsOf(const NavMeshAgent* agent) const;
+    /// Lets the crowd sample avoidance for the agent only where it can change the agent's velocity.
+    void PlanAvoidance(NavMeshAgent* agent);
 
     Runtime* runtime_ = nullptr;
     Runtime::HookId hook_ = 0;

@@ -163,6 +163,10 @@ PhysicsWorld::~PhysicsWorld() {
         cs->collider->slot_ = nullptr;
         cs->collider->world_ = nullptr;
     }
+    for (auto& cs : parked_) {
+        cs->collider->parked_ = nullptr;
+        cs->collider->world_ = nullptr;
+    }
     for (auto& bs : bodies_) {
         if (bs->inWorld) world_->removeRigidBody(bs->body.get());
         bs->rb->slot_ = nullptr;
@@ -176,21 +180,54 @@ PhysicsWorld::~PhysicsWorld() {
 // ---------------------------------------------------------------------------------------------
 // Registration
 
+std::unique_ptr<ColliderSlot> PhysicsWorld::Unpark(ColliderSlot* slot) {
+    const int i = slot->index;
+    std::unique_ptr<ColliderSlot> out = std::move(parked_[i]);
+    if (i + 1 != static_cast<int>(parked_.size())) {
+        parked_[i] = std::move(parked_.back());
+        parked_[i]->index = i;
+    }
+    parked_.pop_back();
+    out->collider->parked_ = nullptr;
+    return out;
+}
+
+void PhysicsWorld::ReserveQueryRoom() {
+    const std::size_t colliders = colliders_.size() + parked_.size();
+    if (parked_.capacity() < colliders) parked_.reserve(2 * colliders);
+    if (gathered_.capacity() < colliders) gathered_.reserve(2 * colliders);
+    if (candidates_.capacity() < colliders + bodies_.size())
+        candidates_.reserve(2 * (colliders + bodies_.size()));
+}
+
 void PhysicsWorld::Register(Collider* c) {
     if (c->slot_) return;
-    auto slot = std::make_unique<ColliderSlot>();
+    std::unique_ptr<ColliderSlot> slot;
+    if (c->parked_) {
+        slot = Unpark(c->parked_);
+        *slot = ColliderSlot{};
+    } else {
+        slot = std::make_unique<ColliderSlot>();
+    }
     slot->collider = c;
     slot->transform = c->transform();
     slot->index = static_cast<int>(colliders_.size());
     c->slot_ = slot.get();
     c->world_ = this;
     colliders_.push_back(std::move(slot));
+    ReserveQueryRoom();
     MarkDirty(c->gameObject());
 }
 
 void PhysicsWorld::Unregister(Collider* c, bool destroying) {
     ColliderSlot* cs = c->slot_;
-    if (!cs) return;
+    if (!cs) {
+        if (destroying && c->parked_) {
+            Unpark(c->parked_);
+            c->world_ = nullptr;
+        }
+        return;
+    }
     if (BodySlot* bs = cs->body) {
         if (bs->inWorld) {
             world_->removeRigidBody(bs->body.get());
@@ -208,11 +245,20 @@ void PhysicsWorld::Unregister(Collider* c, bool destroying) {
     ReleaseMesh(std::exchange(cs->mesh, nullptr));
     int idx = cs->index;
     if (!destroying) MarkDirty(c->gameObject());
-    colliders_[idx] = std::move(colliders_.back());
-    colliders_[idx]->index = idx;
+    std::unique_ptr<ColliderSlot> own = std::move(colliders_[idx]);
+    if (idx + 1 != static_cast<int>(colliders_.size())) {
+        colliders_[idx] = std::move(colliders_.back());
+        colliders_[idx]->index = idx;
+    }
     colliders_.pop_back();
     c->slot_ = nullptr;
-    c->world_ = nullptr;
+    if (destroying) {
+        c->world_ = nullptr;
+        return;
+    }
+    own->index = static_cast<int>(parked_.size());
+    c->parked_ = own.get();
+    parked_.push_back(std::move(own));
 }
 
 void PhysicsWorld::Register(Rigidbody* rb) {
@@ -225,6 +271,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
     rb->world_ = this;
     bodies_.push_back(std::move(slot));
     bodyInWorld_.push_back(0);
+    ReserveQueryRoom();
     MarkDirty(rb->gameObject());
 }
 
@@ -581,9 +628,17 @@ void PhysicsWorld::PushPose(BodySlot& bs) {
 }
 
 void PhysicsWorld::Sync() {
+    if (pending_.empty() && Transform::changeCount() == syncedChanges_) return;
+    const bool timed = timing;
+    const auto began = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     ProcessPending();
     const std::uint64_t changes = Transform::changeCount();
-    if (changes == syncedChanges_) return;
+    if (changes == syncedChanges_) {
+        if (timed)
+            times.syncSeconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        return;
+    }
     // The slots and their transforms lie scattered: ask for them a few places ahead of the one pushed.
     const std::size_t n = colliders_.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -596,6 +651,8 @@ void PhysicsWorld::Sync() {
         if (bodyInWorld_[i]) PushPose(*bodies_[i]);
     ProcessPending();  // objects whose scale changed
     syncedChanges_ = Transform::changeCount();
+    if (timed)
+        times.syncSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 void PhysicsWorld::Hold(BodySlot& bs) {

@@ -5,6 +5,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -129,8 +130,17 @@ public:
     btDiscreteDynamicsWorld& bullet() { return *world_; }
     PhysicsCounts Counts() const;
 
+    /// Summed while `timing` is on (benchmarks): pushing moved poses to Bullet, and queries apart from
+    /// their syncs.
+    bool timing = false;
+    PhysicsTimes times;
+
 private:
     void ProcessPending();
+    /// Takes a parked slot out of the pool; the last one moves into its place.
+    std::unique_ptr<ColliderSlot> Unpark(ColliderSlot* slot);
+    /// Room in the query buffers for every collider and body there is, so that no query grows them.
+    void ReserveQueryRoom();
     void Rebuild(GameObject* go);
     void BuildShape(ColliderSlot& cs, Vector3 scale);
     void TrackMaterial(ColliderSlot& cs, bool track);
@@ -154,6 +164,9 @@ private:
     btEmptyShape emptyShape_;
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders_;
+    // The slots of colliders switched off, each kept for its collider (index: its place here): a ragdoll
+    // switched on again, or a zombie back from the pool, takes its slot back without allocating.
+    std::vector<std::unique_ptr<ColliderSlot>> parked_;
     std::vector<std::unique_ptr<BodySlot>> bodies_;
     // bodies_[i]->inWorld, packed: the step passes over a crowd of idle ragdoll bones without reading them.
     std::vector<std::uint8_t> bodyInWorld_;
@@ -173,6 +186,31 @@ private:
     std::vector<const btCollisionObject*> candidates_;
     std::uint32_t stamp_ = 0;
     Runtime::HookId hook_ = 0;
+};
+
+/// A query's span: syncs first, then counts the query's own time while the world's timing is on.
+class QueryScope {
+public:
+    explicit QueryScope(PhysicsWorld& w) : world_(w), timed_(w.timing) {
+        if (timed_) {
+            began_ = std::chrono::steady_clock::now();
+            syncBefore_ = w.times.syncSeconds;
+        }
+        w.Sync();
+    }
+    ~QueryScope() {
+        if (!timed_) return;
+        const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - began_).count();
+        world_.times.querySeconds += spent - (world_.times.syncSeconds - syncBefore_);
+    }
+    QueryScope(const QueryScope&) = delete;
+    QueryScope& operator=(const QueryScope&) = delete;
+
+private:
+    PhysicsWorld& world_;
+    bool timed_;
+    std::chrono::steady_clock::time_point began_{};
+    double syncBefore_ = 0.0;
 };
 
 /// Bullet <-> engine conversions (same numbers: both sides use the same quaternion and vector conventions).

@@ -4,6 +4,7 @@
 #include "platform/core/Runtime.h"
 #include "tests/platform/core/Recorder.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/alloc/AllocCounter.h"
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -293,6 +294,40 @@ TEST_F(SceneTest, ImmediateLoadFromAnUpdateDoesNotTouchFreedComponents) {
     SceneManager::LoadSceneImmediate(3);
     Frames(2);  // run under the sanitizers
     EXPECT_EQ(ActiveIndex(), 2);
+}
+
+// Objects taken off their parents in play (the coins of a crate flying out) become roots of the scene; the
+// scene has room for them from its build.
+TEST_F(SceneTest, ObjectsTakenOffTheirParentsBecomeRootsWithoutAllocating) {
+    std::vector<Transform*> coins;
+    rt().RegisterScene(4, "Crates", [&coins](Scene&) {
+        for (int crate = 0; crate < 30; ++crate) {
+            auto* root = GameObject::Create("crate");
+            for (int i = 0; i < 2; ++i)
+                coins.push_back(GameObject::Create("coin", root->transform())->transform());
+        }
+    });
+    SceneManager::LoadSceneImmediate(4);
+    Frames(1);
+    const std::uint64_t allocations = testing_support::AllocationsDuring([&] {
+        for (Transform* coin : coins) coin->SetParent(nullptr, true);
+    });
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(SceneManager::GetActiveScene()->rootObjects().size(), 90u);
+}
+
+// A scene about to be played has room for the short-lived blocks that its routines and buffers take at their
+// peak (here blocks of a size nothing else takes), without going to the heap.
+TEST_F(SceneTest, ALoadedSceneHasRoomForTheBlocksOfItsPlay) {
+    SceneManager::LoadSceneImmediate(1);
+    constexpr std::size_t kOdd = 4000;  // bytes
+    std::vector<void*> blocks;
+    blocks.reserve(60);
+    const std::uint64_t allocations = testing_support::AllocationsDuring([&] {
+        for (int i = 0; i < 60; ++i) blocks.push_back(detail::TakeBlock(kOdd));
+    });
+    for (void* b : blocks) detail::GiveBlock(b, kOdd);
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace

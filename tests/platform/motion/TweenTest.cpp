@@ -8,6 +8,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/alloc/AllocCounter.h"
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -184,6 +185,32 @@ TEST_F(TweenTest, TweensSurviveSceneLoads) {
     EXPECT_TRUE(h.IsActive());
     Frames(2, 0.25f);
     EXPECT_EQ(go->transform()->localScale(), (Vector3{2, 2, 2}));
+}
+
+TEST_F(TweenTest, AfterPrepareStartingTweensAllocatesNothing) {
+    {  // a first run leaves the engine's recycled blocks warm, as earlier scenes of a game do
+        auto* go = GameObject::Create("warm");
+        Tween::MovePath(go->transform(), {{0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {1, 0, 0}}, 0.5f,
+                        PathType::CatmullRom);
+        Tween::ScaleTo(go->transform(), {2, 2, 2}, 0.5f);
+        Frames(60);
+    }
+    Runtime::Reset();
+    Tween::Prepare(16);
+    std::vector<Transform*> coins;
+    for (int i = 0; i < 8; ++i) coins.push_back(GameObject::Create("coin")->transform());
+    Frames(1);
+    const std::uint64_t allocations = testing_support::AllocationsDuring([&] {
+        for (Transform* t : coins) {
+            Tween::MovePath(t, {{0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {1, 0, 0}}, 0.5f, PathType::CatmullRom);
+            Tween::ScaleTo(t, {2, 2, 2}, 0.5f);
+        }
+    });
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(Tween::ActiveCount(), 16);
+    Frames(60);
+    EXPECT_EQ(coins.back()->position(), (Vector3{1, 0, 0}));
+    EXPECT_EQ(coins.back()->localScale(), (Vector3{2, 2, 2}));
 }
 
 }  // namespace

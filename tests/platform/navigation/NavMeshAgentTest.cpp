@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "NavigationFixture.h"
+#include "platform/navigation/detail/NavigationWorld.h"
 
 namespace nav_test {
 
@@ -247,6 +248,64 @@ TEST_F(NavigationTest, AvoidanceSettingReachesThePlacedAgent) {
     original->set_obstacleAvoidanceType(ObstacleAvoidanceType::Medium);
     auto* copy = GameObject::Instantiate(original->gameObject())->GetComponent<NavMeshAgent>();
     EXPECT_EQ(copy->obstacleAvoidanceType(), ObstacleAvoidanceType::Medium);
+}
+
+// Avoidance sampling is the crowd's costliest step; it is spent only on an agent whose velocity it can
+// change. A neighbour stands beside the agent in every case, so that there is something to avoid.
+TEST_F(NavigationTest, AvoidanceIsSampledOnlyForAnAgentThatMayMove) {
+    const struct Case {
+        const char* what;
+        std::function<void(NavMeshAgent*)> setUp;
+        bool samples;
+    } cases[] = {
+        {"never given a path", [](NavMeshAgent*) {}, false},
+        {"walking its path",
+         [](NavMeshAgent* a) {
+             a->SetDestination({10, 0, -10});
+         },
+         true},
+        {"on a path at speed 0",
+         [](NavMeshAgent* a) {
+             a->set_speed(0.0f);
+             a->SetDestination({10, 0, -10});
+         },
+         false},
+        {"stopped on its path",
+         [this](NavMeshAgent* a) {
+             a->SetDestination({10, 0, -10});
+             Frames(30);
+             a->set_isStopped(true);
+         },
+         false},
+        // Its speed is not spent yet: sampling may still steer it, so it goes on.
+        {"path dropped while walking",
+         [this](NavMeshAgent* a) {
+             a->SetDestination({10, 0, -10});
+             Frames(30);
+             a->ResetPath();
+         },
+         true},
+        {"walking without avoidance",
+         [](NavMeshAgent* a) {
+             a->set_obstacleAvoidanceType(ObstacleAvoidanceType::None);
+             a->SetDestination({10, 0, -10});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        engine::Runtime::Reset();
+        LoadWalledField();
+        auto* agent = Agent({-10, 0, -10});
+        Agent({-10, 0, -8.8f}, "Neighbour");
+        Frames(1);
+        c.setUp(agent);
+        Frames(2);
+        const int samples = detail::World().crowd()->getVelocitySampleCount();
+        if (c.samples)
+            EXPECT_GT(samples, 0) << c.what;
+        else
+            EXPECT_EQ(samples, 0) << c.what;
+    }
 }
 
 TEST_F(NavigationTest, CrowdHoldsAThousandAgents) {

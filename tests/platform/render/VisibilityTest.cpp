@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
@@ -294,6 +296,61 @@ TEST_F(VisibilityTest, MeshRendererBoundsFollowItsFilterAndItsMesh) {
     EXPECT_EQ(copy->GetComponent<MeshRenderer>()->bounds().extents, (Vector3{4, 4, 4}))
         << "the copy's own filter";
     EXPECT_EQ(renderer->bounds().extents, (Vector3{3, 3, 3}));
+}
+
+// The pass keeps a resting renderer's box: a mesh swapped in place under it (here one that would reach into
+// the view) is seen once the renderer moves, is enabled again or has its box read.
+TEST_F(VisibilityTest, ARestingRendererKeepsItsBoxUntilItMoves) {
+    const struct Case {
+        const char* what;
+        std::function<void(MeshRenderer*, Camera*)> then;
+        bool seen;
+    } cases[] = {
+        {"it rests", [](MeshRenderer*, Camera*) {}, false},
+        {"it rests while the camera turns",
+         [](MeshRenderer*, Camera* cam) { cam->transform()->set_rotation(Quaternion::Euler(0, 1, 0)); },
+         false},
+        {"it moved",
+         [](MeshRenderer* box, Camera*) {
+             box->transform()->set_position({30, 0, 10.5f});
+         },
+         true},
+        {"it was enabled again",
+         [](MeshRenderer* box, Camera*) {
+             box->set_enabled(false);
+             box->set_enabled(true);
+         },
+         true},
+        {"its box was read", [](MeshRenderer* box, Camera*) { (void)box->bounds(); }, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Camera* cam = MakeCamera();
+        MeshRenderer* box = MakeBox({30, 0, 10});
+        Frames(1);
+        ASSERT_FALSE(box->isVisible());
+        box->GetComponent<MeshFilter>()->mesh = Mesh::Box({70, 1, 1});
+        c.then(box, cam);
+        Frames(1);
+        EXPECT_EQ(box->isVisible(), c.seen) << c.what;
+    }
+}
+
+TEST_F(VisibilityTest, AMovingCameraReachesRestingRenderers) {
+    Camera* cam = MakeCamera();
+    MeshRenderer* ahead = MakeBox({0, 0, 10});
+    Frames(2);
+    ASSERT_TRUE(ahead->isVisible());
+    cam->transform()->set_rotation(Quaternion::Euler(0, 180, 0));
+    Frames(1);
+    EXPECT_FALSE(ahead->isVisible());
+    cam->fieldOfView = 60;
+    cam->transform()->set_rotation(Quaternion::identity());
+    Frames(1);
+    EXPECT_TRUE(ahead->isVisible());
+    cam->farClipPlane = 5;  // the view changes without the camera moving
+    Frames(1);
+    EXPECT_FALSE(ahead->isVisible());
 }
 
 TEST_F(VisibilityTest, RebindClearsParametersAndGoals) {
