@@ -77,7 +77,7 @@ constexpr Vector3 kDetectOffset{0, -1.2f, 0};
 constexpr float kDetectLeadSeconds = 0.5f;
 // Floating bars above the vehicle: a canvas in the world, laid out in hundredths of a unit.
 constexpr Vector3 kBarsOffset{0, 3.5f, 0};  // clear of the joystick's knob at full throttle
-constexpr float kBarsScale = 0.01f;  // world units per canvas unit
+constexpr float kBarsScale = 0.01f;         // world units per canvas unit
 constexpr engine::Vector2 kBarsCanvasSize{300, 100};
 constexpr engine::Vector2 kBarSize{280, 38};
 constexpr float kBarSpacing = 46.0f;  // between the bars' centres, canvas units

@@ -1,19 +1,18 @@
 #pragma once
-// Counts heap allocations in the benchmark process (global operator new is replaced here).
-//
-// To find where they come from, run a benchmark with BENCH_ALLOC_TRACE=N in the environment: the first N
-// allocations inside each AllocScope print their call stack to stderr (raw addresses; feed them to
-// addr2line -Cfpie <binary>, or link with -rdynamic for names).
+// Heap allocations of a benchmark as its `allocs_per_op` counter, with the tests' allocation counter
+// (which replaces operator new in the benchmark program). BENCH_ALLOC_TRACE=N prints the stacks of the
+// first N allocations inside each AllocScope.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "tests/support/alloc/AllocCounter.h"
+
 namespace bench {
 
-std::uint64_t AllocationCount();
-/// Starts or stops printing stacks of allocations (BENCH_ALLOC_TRACE); AllocScope does it for you.
-void TraceAllocations(bool on);
+using testing_support::AllocationCount;
+using testing_support::TraceAllocations;
 
 /// Measures allocations between construction and Report(), as the `allocs_per_op` counter.
 class AllocScope {
