@@ -61,6 +61,33 @@ float Font::Measure(std::string_view line) const {
     return w;
 }
 
+void Font::WrapLines(std::string_view all, float g, float width, std::vector<std::string>& lines) const {
+    lines.clear();
+    for (std::size_t start = 0; start <= all.size();) {
+        const std::size_t nl = all.find('\n', start);
+        const std::string_view para =
+            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        std::string line;
+        for (std::size_t i = 0; i <= para.size();) {
+            const std::size_t sp = para.find(' ', i);
+            const std::string_view word =
+                para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
+            std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+            if (!line.empty() && width > 0.0f && Measure(candidate) * g > width) {
+                lines.push_back(line);
+                line = std::string(word);
+            } else {
+                line = std::move(candidate);
+            }
+            if (sp == std::string_view::npos) break;
+            i = sp + 1;
+        }
+        lines.push_back(line);
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+}
+
 unsigned Font::NextCodePoint(std::string_view s, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     unsigned c = byte(i);

@@ -315,59 +315,16 @@ void UiRenderer::DrawText(const Text& text, FrameStats& stats) {
                                     : std::fabs(rt->transform()->lossyScale().y);
     if (scale <= 0.0f) return;
     const float g = static_cast<float>(text.fontSize) * scale / Font::kBakePixels;
-    const float width = right - left;
 
-    // Lines: the text's own breaks, then words wrapped at the rectangle's width.
-    std::vector<std::string> lines;
-    std::string_view all(text.text);
-    for (std::size_t start = 0; start <= all.size();) {
-        std::size_t nl = all.find('\n', start);
-        std::string_view para =
-            all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-        std::string line;
-        for (std::size_t i = 0; i <= para.size();) {
-            std::size_t sp = para.find(' ', i);
-            std::string_view word =
-                para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
-            std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-            if (!line.empty() && width > 0.0f && font_.Measure(candidate) * g > width) {
-                lines.push_back(line);
-                line = std::string(word);
-            } else {
-                line = candidate;
-            }
-            if (sp == std::string_view::npos) break;
-            i = sp + 1;
-        }
-        lines.push_back(line);
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
-    }
-
-    const float lh = font_.lineHeight() * g, asc = font_.ascent() * g;
-    const float block = lh * static_cast<float>(lines.size() - 1) + asc;
-    int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
-    float firstBaseline = row == 0   ? top - asc
-                          : row == 1 ? (top + bottom) * 0.5f + block * 0.5f - asc
-                                     : bottom + block - asc;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::string& line = lines[k];
-        float lineWidth = font_.Measure(line) * g;
-        float x = col == 0 ? left : col == 1 ? (left + right - lineWidth) * 0.5f : right - lineWidth;
-        float base = firstBaseline - lh * static_cast<float>(k);
-        for (std::size_t i = 0; i < line.size();) {
-            const Font::Glyph& gl = font_.glyph(Font::NextCodePoint(line, i));
-            if (gl.x1 > gl.x0) {
-                Vector2 bl{x + gl.x0 * g, base - gl.y1 * g}, tr{x + gl.x1 * g, base - gl.y0 * g};
-                const Vert vbl{bl, gl.u0, gl.v1, color}, vtl{{bl.x, tr.y}, gl.u0, gl.v0, color},
-                    vtr{tr, gl.u1, gl.v0, color}, vbr{{tr.x, bl.y}, gl.u1, gl.v1, color};
-                Emit(vbl, vtl, vtr);
-                Emit(vbl, vtr, vbr);
-                ++stats.glyphs;
-            }
-            x += gl.advance * g;
-        }
-    }
+    const int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
+    font_.LayOut(text.text, g, left, bottom, right, top, col, row,
+                 [&](const Font::Glyph& gl, float x0, float y0, float x1, float y1) {
+                     const Vert vbl{{x0, y0}, gl.u0, gl.v1, color}, vtl{{x0, y1}, gl.u0, gl.v0, color},
+                         vtr{{x1, y1}, gl.u1, gl.v0, color}, vbr{{x1, y0}, gl.u1, gl.v1, color};
+                     Emit(vbl, vtl, vtr);
+                     Emit(vbl, vtr, vbr);
+                     ++stats.glyphs;
+                 });
 }
 
 void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameStats& stats) {

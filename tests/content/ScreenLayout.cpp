@@ -61,56 +61,16 @@ bool InkBox(const window::Font& font, const engine::Text& text, const Box& rect,
     const float scale = std::fabs(text.transform()->lossyScale().y);
     if (scale <= 0.0f || text.text.empty()) return false;
     const float g = static_cast<float>(text.fontSize) * scale / window::Font::kBakePixels;
-    const float width = rect.width();
-    std::vector<std::string> lines;
-    std::string_view all(text.text);
-    for (std::size_t start = 0; start <= all.size();) {
-        const std::size_t nl = all.find('\n', start);
-        std::string_view para = all.substr(start, nl == std::string_view::npos ? nl : nl - start);
-        std::string line;
-        for (std::size_t i = 0; i <= para.size();) {
-            const std::size_t sp = para.find(' ', i);
-            const std::string word(para.substr(i, sp == std::string_view::npos ? sp : sp - i));
-            const std::string candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && width > 0.0f && font.Measure(candidate) * g > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = candidate;
-            }
-            if (sp == std::string_view::npos) break;
-            i = sp + 1;
-        }
-        lines.push_back(line);
-        if (nl == std::string_view::npos) break;
-        start = nl + 1;
-    }
-    const float lh = font.lineHeight() * g, asc = font.ascent() * g;
-    const float block = lh * static_cast<float>(lines.size() - 1) + asc;
     const int col = static_cast<int>(text.alignment) % 3, row = static_cast<int>(text.alignment) / 3;
-    const float firstBaseline = row == 0   ? rect.y1 - asc
-                                : row == 1 ? (rect.y1 + rect.y0) * 0.5f + block * 0.5f - asc
-                                           : rect.y0 + block - asc;
     bool any = false;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-        const std::string& line = lines[k];
-        const float lineWidth = font.Measure(line) * g;
-        float x = col == 0   ? rect.x0
-                  : col == 1 ? (rect.x0 + rect.x1 - lineWidth) * 0.5f
-                             : rect.x1 - lineWidth;
-        const float base = firstBaseline - lh * static_cast<float>(k);
-        for (std::size_t i = 0; i < line.size();) {
-            const window::Font::Glyph& gl = font.glyph(window::Font::NextCodePoint(line, i));
-            if (gl.x1 > gl.x0) {
-                const Box glyph{x + gl.x0 * g, base - gl.y1 * g, x + gl.x1 * g, base - gl.y0 * g};
-                if (!any) ink = glyph;
-                ink = {std::min(ink.x0, glyph.x0), std::min(ink.y0, glyph.y0), std::max(ink.x1, glyph.x1),
-                       std::max(ink.y1, glyph.y1)};
-                any = true;
-            }
-            x += gl.advance * g;
-        }
-    }
+    font.LayOut(text.text, g, rect.x0, rect.y0, rect.x1, rect.y1, col, row,
+                [&](const window::Font::Glyph&, float x0, float y0, float x1, float y1) {
+                    const Box glyph{x0, y0, x1, y1};
+                    if (!any) ink = glyph;
+                    ink = {std::min(ink.x0, glyph.x0), std::min(ink.y0, glyph.y0), std::max(ink.x1, glyph.x1),
+                           std::max(ink.y1, glyph.y1)};
+                    any = true;
+                });
     return any;
 }
 
