@@ -75,6 +75,25 @@ protected:
                                      : SettingsOption::kVibrationKey;
     }
     std::string Snapshot() const { return mixer->currentSnapshot()->name(); }
+
+    /// The settings button and its closed popup, with the popup's close button (hidden) at child 5.
+    struct Settings {
+        engine::Button* opener;
+        Popup popup;
+        engine::Button* close;
+    };
+    Settings MakeSettings() {
+        auto* openerObject = engine::GameObject::Create("SettingsButton");
+        auto* opener = openerObject->AddComponent<engine::Button>();
+        openerObject->AddComponent<UI::Settings::SettingsButton>();
+        Popup popup = MakePopup("Settings");
+        auto* close = AddChild<engine::Button>(popup.root, 5, "Close");
+        close->gameObject()->AddComponent<engine::RectTransform>();
+        close->gameObject()->SetActive(false);
+        popup.root->AddComponent<UI::Settings::SettingsPanel>();
+        Frames(1);
+        return {opener, popup, close};
+    }
     float KnobX() const { return knob->transform()->localPosition().x; }
     void Press(SettingsOption* option) { option->GetComponent<engine::Button>()->Click(); }
 
@@ -235,15 +254,7 @@ TEST_F(SettingsTest, SoundAndMusicHoldTogetherAtSceneStartAndAfterEachPress) {
 }
 
 TEST_F(SettingsTest, ThePopupOpensWorksAndClosesWhileTheGameIsPaused) {
-    auto* openerObject = engine::GameObject::Create("SettingsButton");
-    auto* opener = openerObject->AddComponent<engine::Button>();
-    openerObject->AddComponent<UI::Settings::SettingsButton>();
-    Popup popup = MakePopup("Settings");
-    auto* close = AddChild<engine::Button>(popup.root, 5, "Close");
-    close->gameObject()->AddComponent<engine::RectTransform>();
-    close->gameObject()->SetActive(false);
-    popup.root->AddComponent<UI::Settings::SettingsPanel>();
-    Frames(1);
+    auto [opener, popup, close] = MakeSettings();
 
     engine::Time::set_timeScale(0.0f);
     opener->Click();
@@ -283,15 +294,7 @@ TEST_F(SettingsTest, APauseButtonThatWakesInAPausedGameShowsItAndOnePressRunsTim
 
 TEST_F(SettingsTest, ThePopupOpensOnTheButtonAndClosesOnItsOwnCloseButton) {
     auto* recorder = engine::GameObject::Create("Recorder")->AddComponent<PanelRecorder>();
-    auto* openerObject = engine::GameObject::Create("SettingsButton");
-    auto* opener = openerObject->AddComponent<engine::Button>();
-    openerObject->AddComponent<UI::Settings::SettingsButton>();
-    Popup popup = MakePopup("Settings");
-    auto* close = AddChild<engine::Button>(popup.root, 5, "Close");
-    close->gameObject()->AddComponent<engine::RectTransform>();
-    close->gameObject()->SetActive(false);
-    popup.root->AddComponent<UI::Settings::SettingsPanel>();
-    Frames(1);
+    auto [opener, popup, close] = MakeSettings();
 
     opener->Click();
     EXPECT_EQ(recorder->opened, std::vector<bool>{true});
