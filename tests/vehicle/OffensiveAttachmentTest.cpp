@@ -14,6 +14,13 @@ class TurretTest : public ArsenalTest {
 protected:
     /// Active copies of the pool's Basic type.
     int Flying() { return InFlight(pool, ProjectileType::Basic, kPoolSize); }
+    /// A fresh engine and scene for the next case of a table, with a pool of `size` Basic projectiles.
+    void Afresh(int size = kPoolSize) {
+        engine::Runtime::Reset();
+        particles.clear();
+        SetUp();
+        pool = Projectiles({ProjectileType::Basic}, size);
+    }
     static constexpr int kPoolSize = 4;
     ProjectilePool* pool = nullptr;
 };
@@ -103,10 +110,7 @@ TEST_F(TurretTest, FiresOnAfterTheVehicleIsDestroyedOrTheLevelEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::Runtime::Reset();
-        particles.clear();
-        SetUp();
-        pool = Projectiles({ProjectileType::Basic}, kPoolSize);
+        Afresh();
         std::vector<ZombieController*> ahead{Zombie({0, 1, 8}), Zombie({1, 1, 9})};
         OffensiveAttachment* turret = Turret({0, 2, 0}, Data(1, 0.2f, 25.0f, 40.0f));
         c.raise(hub);
@@ -176,10 +180,7 @@ TEST_F(TurretTest, NoShotLeavesTheTurret) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine::Runtime::Reset();
-        particles.clear();
-        SetUp();
-        pool = Projectiles({ProjectileType::Basic}, kPoolSize);
+        Afresh();
         ZombieController* z = Zombie({0, 1, c.targetBehind ? -8.0f : 8.0f});
         OffensiveAttachment* turret = Turret({0, 2, 0}, Data(1, 0.5f), 1, c.inGarage);
         for (int f = 0; f < 180; ++f) {
@@ -222,9 +223,7 @@ TEST_F(TurretTest, WithoutAFreeProjectileTheShotIsAbandonedAndItsMarksReleased) 
 TEST_F(TurretTest, TwoTurretsTurningAtOnceNeverLaunchTheSameProjectile) {
     for (int size : {2, 1}) {
         SCOPED_TRACE(testing::Message() << size << " copies");
-        engine::Runtime::Reset();
-        SetUp();
-        pool = Projectiles({ProjectileType::Basic}, size);
+        Afresh(size);
         std::vector<ZombieController*> behind{Zombie({1, 1, -15}), Zombie({-1, 1, -15})};
         // Both start in the same frame, both turn for several frames, both picked the same free copy.
         auto* a = GameObject::Create("Both");
