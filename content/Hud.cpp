@@ -111,7 +111,8 @@ Hud BuildHud(bool tutorialLevel) {
     RectTransform* overlay = ui::Stretch("StartButton", root);
     AddImage(overlay, kOverlayColor);
     overlay->gameObject()->AddComponent<engine::Button>();
-    AddText(ui::Stretch("Caption", overlay->transform()), "TAP TO START", kStartFont);
+    // Above the middle, where the vehicle's bars float.
+    AddText(ui::Centered("Caption", overlay->transform(), {1200, 120}, {0, 200}), "TAP TO START", kStartFont);
     hud.startButton = overlay->gameObject()->AddComponent<StartButton>();
     return hud;
 }

@@ -298,7 +298,7 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
     // Root (hidden at the end) > panel: joystick hint (pad with the knob, caption box), movement mask,
     // objective mask, end pointer (with its caption). Each caption rides on what shows it, so it
     // shows only while its part of the tutorial does: the hint's on the hint, drawn before the movement
-    // mask (which washes over both), the objective's on the pointer, drawn over the objective mask.
+    // mask (which washes over both), the objective's on the objective mask, which reveals it as it fills.
     RectTransform* root = Stretch("Tutorial", hud);
     RectTransform* panel = Stretch("TutorialPanel", root->transform());
     using L = MoveTutorialLayout;
@@ -328,12 +328,12 @@ MoveTutorial* BuildMoveTutorial(Transform* hud) {
         mask->fillMethod = engine::FillMethod::Horizontal;
         mask->set_fillAmount(0.0f);
     }
+    objective->gameObject()->AddComponent<engine::RectClip>()->byFill = true;
+    AddText(Stretch("Caption", objective->transform()), "DRIVE TO THE FINISH", kHintFont);
     RectTransform* pointer = Placed(
         Rect("EndPointer", panel->transform(), {0.5f, 1}, {0.5f, 0.5f}, kEndPointerSize, kEndPointerPosition),
         L::kEndPointer);
     AddImage(pointer, kPointerColor, "icon_pointer");  // points up at the finish flag
-    AddText(Rect("Caption", pointer->transform(), {0.5f, 0}, {0.5f, 1}, kObjectiveSize),
-            "DRIVE TO THE FINISH", kHintFont);
     pointer->gameObject()->SetActive(false);
     NoPointer(root->transform());
     auto* tutorial = panel->gameObject()->AddComponent<MoveTutorial>();

@@ -343,9 +343,11 @@ void UiRenderer::Visit(const GameObject* go, float barFill, bool round, FrameSta
         if (target == go) tint_ = Mul(tint_, t);
     if (auto* clip = go->GetComponent<RectClip>(); clip && clip->enabled())
         if (RectTransform* area = clip->clipRect()) {
-            Quad4 q;
-            if (!Corners(*area, q)) return;
-            clips_.push_back(q);
+            Quad4 c;
+            if (!Corners(*area, c)) return;
+            const Rect s = clip->visibleShare();
+            const float u0 = s.x, u1 = s.x + s.width, v0 = s.y, v1 = s.y + s.height;
+            clips_.push_back({At(c, u0, v0), At(c, u0, v1), At(c, u1, v1), At(c, u1, v0)});
         }
     // A joystick and its knob are round, as on a phone, whatever their sprites.
     if (auto* stick = go->GetComponent<Joystick>(); stick && stick->enabled()) round = true;

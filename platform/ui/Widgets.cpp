@@ -24,11 +24,35 @@ RectTransform* RectClip::clipRect() const {
     return GetComponent<RectTransform>();
 }
 
+Rect RectClip::visibleShare() const {
+    const RectTransform* r = byFill ? clipRect() : nullptr;
+    const Image* image = r ? r->GetComponent<Image>() : nullptr;
+    if (!image || image->type != ImageType::Filled) return {0, 0, 1, 1};
+    const float f = image->fillAmount();
+    const bool fromEnd = image->fillOrigin == 1;
+    switch (image->fillMethod) {
+        case FillMethod::Horizontal:
+            return {fromEnd ? 1 - f : 0, 0, f, 1};
+        case FillMethod::Vertical:
+            return {0, fromEnd ? 1 - f : 0, 1, f};
+        default:
+            return {0, 0, 1, 1};  // a radial fill reveals no rectangle
+    }
+}
+
 bool RectClip::Allows(const GameObject* go, Vector2 p) {
     for (const Transform* t = go->transform(); t; t = t->parent()) {
         auto* clip = t->gameObject()->GetComponent<RectClip>();
         if (!clip || !clip->enabled()) continue;
-        if (RectTransform* r = clip->clipRect(); r && !r->ContainsScreenPoint(p)) return false;
+        RectTransform* r = clip->clipRect();
+        if (!r) continue;
+        if (!r->ContainsScreenPoint(p)) return false;
+        const Rect share = clip->visibleShare(), box = r->rect();
+        const Vector3 local = r->transform()->InverseTransformPoint({p.x, p.y, r->transform()->position().z});
+        if (!Rect{box.x + box.width * share.x, box.y + box.height * share.y, box.width * share.width,
+                  box.height * share.height}
+                 .Contains({local.x, local.y}))
+            return false;
     }
     return true;
 }

@@ -70,8 +70,13 @@ public:
 class RectClip : public Component {
 public:
     Ref<RectTransform> area;
+    /// Only the filled share of a Filled image (horizontal or vertical) on the rectangle's object lets
+    /// through, so that what lies below shows as the image fills in.
+    bool byFill = false;
     /// The rectangle clipped to, or null.
     RectTransform* clipRect() const;
+    /// The part of that rectangle that lets through, in fractions of its width and height.
+    Rect visibleShare() const;
     /// Whether every enabled clip on `go` and its parents lets the screen point through.
     static bool Allows(const GameObject* go, Vector2 screenPoint);
 };

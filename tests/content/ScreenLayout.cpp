@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/window/Icons.h"
@@ -74,8 +75,18 @@ bool InkBox(const window::Font& font, const engine::Text& text, const Box& rect,
     return any;
 }
 
-void Visit(const window::Font& font, GameObject* go, float barFill, std::vector<Element>& out) {
+void Visit(const window::Font& font, GameObject* go, float barFill, std::vector<Element>& out,
+           std::optional<Box> clip = std::nullopt) {
     if (!go->activeSelf()) return;
+    // What a clip lets through, as the window draws it: the elements below are cut to it.
+    if (auto* c = go->GetComponent<engine::RectClip>(); c && c->enabled())
+        if (const engine::RectTransform* area = c->clipRect()) {
+            const Box r = Corners(*area);
+            const engine::Rect s = c->visibleShare();
+            const Box shown{r.x0 + r.width() * s.x, r.y0 + r.height() * s.y,
+                            r.x0 + r.width() * (s.x + s.width), r.y0 + r.height() * (s.y + s.height)};
+            clip = clip ? Intersection(*clip, shown) : shown;
+        }
     if (auto* bar = go->GetComponent<engine::PercentProgressBar>(); bar && bar->enabled())
         barFill = bar->value();
     else if (auto* seg = go->GetComponent<engine::ProceduralProgressBar>(); seg && seg->enabled())
@@ -111,12 +122,13 @@ void Visit(const window::Font& font, GameObject* go, float barFill, std::vector<
         } else {
             continue;
         }
+        if (clip) e.box = Intersection(e.box, *clip);
         if (e.alpha <= kDrawn || e.box.width() <= 0.0f || e.box.height() <= 0.0f) continue;
         e.order = static_cast<int>(out.size());
         out.push_back(e);
     }
     engine::Transform* t = go->transform();
-    for (int i = 0; i < t->childCount(); ++i) Visit(font, t->GetChild(i)->gameObject(), barFill, out);
+    for (int i = 0; i < t->childCount(); ++i) Visit(font, t->GetChild(i)->gameObject(), barFill, out, clip);
 }
 
 /// The checks, in window pixels.

@@ -191,5 +191,32 @@ TEST_F(UiDrawingTest, ShineIsClippedToItsButton) {
     EXPECT_FALSE(Near(AtCanvas({1175, 540}), kSky, 12));
 }
 
+// A panel that fills in reveals what lies on it with it: a caption on a horizontally filling box
+// shows only over the filled part, from either end, and not at all before the fill begins.
+TEST_F(UiDrawingTest, AClipByFillShowsOnlyWhatTheFillHasReached) {
+    GameObject* canvas = Canvas();
+    engine::Image* box = ImageAt(canvas, {960, 540}, {800, 200}, {0.1f, 0.1f, 0.1f, 1});
+    box->type = engine::ImageType::Filled;
+    box->fillMethod = engine::FillMethod::Horizontal;
+    box->gameObject()->AddComponent<engine::RectClip>()->byFill = true;
+    auto* caption = UiChild(box->gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {800, 200});
+    caption->AddComponent<engine::Image>()->color = {1, 1, 1, 1};  // a white card standing for its text
+    struct Case {
+        float fill;
+        int origin;
+        bool leftShown, rightShown;
+    };
+    for (const Case c : {Case{0.0f, 0, false, false}, Case{0.3f, 0, true, false}, Case{0.3f, 1, false, true},
+                         Case{1.0f, 0, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "fill " << c.fill << " from " << (c.origin ? "right" : "left"));
+        box->set_fillAmount(c.fill);
+        box->fillOrigin = c.origin;
+        Render(1);
+        EXPECT_EQ(AtCanvas({620, 540}).r > 200, c.leftShown);
+        EXPECT_EQ(AtCanvas({1300, 540}).r > 200, c.rightShown);
+        EXPECT_TRUE(Near(AtCanvas({960, 700}), kSky, 12)) << "nothing outside the box";
+    }
+}
+
 }  // namespace
 }  // namespace window_test

@@ -259,6 +259,27 @@ TEST_F(PointerTest, RectClipLimitsHitsToItsArea) {
     (void)back;
 }
 
+// A clip that follows its image's fill lets presses through only where the fill has reached.
+TEST_F(PointerTest, AClipByFillTakesPressesOnlyOnTheFilledShare) {
+    Target("Back", {960, 540}, {1000, 400});
+    GameObject* box = Target("Box", {960, 540}, {400, 100});
+    auto* image = box->GetComponent<Image>();
+    image->type = ImageType::Filled;
+    image->fillMethod = FillMethod::Horizontal;
+    image->set_fillAmount(0.25f);
+    box->AddComponent<RectClip>()->byFill = true;
+    Target("Caption", {960, 540}, {400, 100}, box->transform());
+    auto top = [&](Vector2 p) {
+        GameObject* hit = events().RaycastTopmost(p);
+        return hit ? hit->name() : std::string("none");
+    };
+    EXPECT_EQ(top({780, 540}), "Caption") << "within the filled quarter";
+    EXPECT_EQ(top({1100, 540}), "Back") << "past it";
+    image->fillOrigin = 1;
+    EXPECT_EQ(top({1100, 540}), "Caption");
+    EXPECT_EQ(top({780, 540}), "Back");
+}
+
 // Bars floating in the world take no press, however their corners fall on the screen's numbers.
 TEST_F(PointerTest, WorldSpaceCanvasesTakeNoPointer) {
     Target("Hud", {960, 540}, {400, 400});
