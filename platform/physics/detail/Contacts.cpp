@@ -42,30 +42,44 @@ Collider* ColliderOf(const btBroadphaseProxy* p) {
     return static_cast<Collider*>(static_cast<const btCollisionObject*>(p->m_clientObject)->getUserPointer());
 }
 
+/// Skips pairs of static or kinematic objects and pairs of layers set not to collide.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const PhysicsWorld* w) : world_(w) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        Collider* c0 = ColliderOf(p0);
+        Collider* c1 = ColliderOf(p1);
+        if (c0 && c1) {
+            int l0 = c0->gameObject()->layer & 31, l1 = c1->gameObject()->layer & 31;
+            if (!((world_->layerCollisionMask[l0] >> l1) & 1u)) return false;
+            if (FollowsBody(c0, c1) || FollowsBody(c1, c0)) return false;
+        }
+        return true;
+    }
+
+private:
+    /// A collider on a descendant of a body's object rides along with that body and never pushes it.
+    static bool FollowsBody(const Collider* follower, const Collider* bodyShape) {
+        const Rigidbody* rb = bodyShape->attachedRigidbody();
+        if (!rb || follower->attachedRigidbody()) return false;
+        // Only the body's own object can answer, so the climb compares objects and looks the body up once.
+        const GameObject* owner = rb->gameObject();
+        for (const Transform* t = follower->transform(); t; t = t->parent())
+            if (t->gameObject() == owner) return owner->GetComponent<Rigidbody>() == rb;
+        return false;
+    }
+
+private:
+    const PhysicsWorld* world_;
+};
+
 }  // namespace
 
-bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
-        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
-        return false;
-    Collider* c0 = ColliderOf(p0);
-    Collider* c1 = ColliderOf(p1);
-    if (c0 && c1) {
-        int l0 = c0->gameObject()->layer & 31, l1 = c1->gameObject()->layer & 31;
-        if (!((world_->layerCollisionMask[l0] >> l1) & 1u)) return false;
-        if (FollowsBody(c0, c1) || FollowsBody(c1, c0)) return false;
-    }
-    return true;
-}
-
-bool PairFilter::FollowsBody(const Collider* follower, const Collider* bodyShape) {
-    const Rigidbody* rb = bodyShape->attachedRigidbody();
-    if (!rb || follower->attachedRigidbody()) return false;
-    // Only the body's own object can answer, so the climb compares objects and looks the body up once.
-    const GameObject* owner = rb->gameObject();
-    for (const Transform* t = follower->transform(); t; t = t->parent())
-        if (t->gameObject() == owner) return owner->GetComponent<Rigidbody>() == rb;
-    return false;
+std::unique_ptr<btOverlapFilterCallback> MakePairFilter(const PhysicsWorld* world) {
+    return std::make_unique<PairFilter>(world);
 }
 
 void InstallContactCallbacks() {

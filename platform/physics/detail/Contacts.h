@@ -4,30 +4,18 @@
 
 #include <btBulletCollisionCommon.h>
 
-namespace engine {
+#include <memory>
 
-class Collider;
-
-namespace detail {
+namespace engine::detail {
 
 class PhysicsWorld;
 
-/// Skips pairs of static or kinematic objects and pairs of layers set not to collide.
-class PairFilter final : public btOverlapFilterCallback {
-public:
-    explicit PairFilter(const PhysicsWorld* w) : world_(w) {}
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
-
-private:
-    /// A collider on a descendant of a body's object rides along with that body and never pushes it.
-    static bool FollowsBody(const Collider* follower, const Collider* bodyShape);
-
-    const PhysicsWorld* world_;
-};
+/// The broadphase filter for `world`: no pairs of static or kinematic objects, of layers set not to
+/// collide, or of a body and a collider that rides along with it.
+std::unique_ptr<btOverlapFilterCallback> MakePairFilter(const PhysicsWorld* world);
 
 /// Sets Bullet's contact callbacks, which are process-wide: averaged friction and restitution, smoothed
 /// mesh edges.
 void InstallContactCallbacks();
 
-}  // namespace detail
-}  // namespace engine
+}  // namespace engine::detail

@@ -16,7 +16,7 @@ PhysicsWorld::PhysicsWorld() {
                                                        config_.get());
     world_->setGravity(btVector3(0, 0, 0));  // gravity is applied per body before each step
     world_->setForceUpdateAllAabbs(false);   // static colliders are refreshed only when they move
-    filter_ = std::make_unique<PairFilter>(this);
+    filter_ = MakePairFilter(this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     InstallContactCallbacks();
     for (auto& m : layerCollisionMask) m = ~0u;
