@@ -1,5 +1,6 @@
 // The physics world's lifetime: the Bullet world it owns, its hook into the frame, and what is left of the
-// engine's colliders and bodies when it goes. Its work lies in the PhysicsWorld*.cpp files beside this one.
+// engine's colliders and bodies when it goes. Its work is in the PhysicsWorld*.cpp files beside this one,
+// its queries in platform/physics/Queries.cpp.
 
 #include "platform/physics/detail/PhysicsWorld.h"
 
