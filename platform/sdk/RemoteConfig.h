@@ -118,7 +118,7 @@ public:
 
 private:
     RemoteConfig();
-    struct Impl;
+    struct Impl;  // the client's state and work: platform/sdk/detail/RemoteConfigImpl.h
     std::unique_ptr<Impl> impl_;
 };
 

@@ -136,24 +136,33 @@ public:
     PhysicsTimes times;
 
 private:
-    void ProcessPending();
+    // PhysicsWorldSlots.cpp
     /// Takes a parked slot out of the pool; the last one moves into its place.
     std::unique_ptr<ColliderSlot> Unpark(ColliderSlot* slot);
     /// Room in the query buffers for every collider and body there is, so that no query grows them.
     void ReserveQueryRoom();
+
+    // PhysicsWorldRebuild.cpp
+    void ProcessPending();
     void Rebuild(GameObject* go);
-    void BuildShape(ColliderSlot& cs, Vector3 scale);
     void TrackMaterial(ColliderSlot& cs, bool track);
+
+    // PhysicsWorldShapes.cpp
+    void BuildShape(ColliderSlot& cs, Vector3 scale);
+    MeshEntry* MeshShape(const std::shared_ptr<Mesh>& mesh);
+    void ReleaseMesh(MeshEntry* entry);
+
+    // PhysicsWorldSync.cpp
     void PushPose(ColliderSlot& cs);
     static void KeepSpan(ColliderSlot& cs, const btMatrix3x3& basis);
     void PushPose(BodySlot& bs);
+
+    // PhysicsWorldStep.cpp
     static void ClearPending(Rigidbody& rb);
     void PreStep(BodySlot& bs, float dt);
     void Hold(BodySlot& bs);
     bool Gather(BodySlot& bs);
     void WriteBack();
-    MeshEntry* MeshShape(const std::shared_ptr<Mesh>& mesh);
-    void ReleaseMesh(MeshEntry* entry);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -225,6 +234,16 @@ inline btQuaternion ToBt(Quaternion q) {
 }
 inline Quaternion FromBt(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
+}
+
+/// What Bullet is given for a collider's surface: its material's values, else the defaults.
+inline float FrictionOf(const Collider* c) {
+    const auto& m = c->sharedMaterial();
+    return m ? m->dynamicFriction : 0.6f;
+}
+inline float BouncinessOf(const Collider* c) {
+    const auto& m = c->sharedMaterial();
+    return m ? m->bounciness : 0.0f;
 }
 
 }  // namespace engine::detail

@@ -281,9 +281,9 @@ std::unique_ptr<KeyValueFile> KeyValueFile::OpenFile(const fs::path& path, std::
             return nullptr;
         }
         const char* reason = AsideReason(o.verdict);
-        const fs::path aside = AsideName(path, reason);
         std::string moveError;
-        if (!MoveAside(path, aside, moveError)) {
+        const fs::path aside = MoveStoreAside(path, reason, moveError);
+        if (aside.empty()) {
             Log::Error(fmt::format(
                 "The {} {} cannot be used ({}) and could not be moved aside ({}); keeping it for this "
                 "run in memory only.",

@@ -6,26 +6,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <system_error>
+
+#include "platform/core/AsideName.h"
 
 namespace engine::detail {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Local time as 20261226-082100, for the names of files moved aside.
-std::string StampNow() {
-    std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
-
-}  // namespace
 
 std::string WhyNotWritable(const fs::path& path) {
     if (access(path.c_str(), W_OK) != 0)
@@ -36,22 +23,10 @@ std::string WhyNotWritable(const fs::path& path) {
     return {};
 }
 
-fs::path AsideName(const fs::path& path, const char* reason) {
-    std::string base = fmt::format("{}.{}-{}", path.filename().string(), reason, StampNow());
-    fs::path candidate = path.parent_path() / base;
+fs::path MoveStoreAside(const fs::path& path, const char* reason, std::string& error) {
+    const fs::path aside = engine::MoveAside(path, reason, error);
+    if (aside.empty()) return {};
     std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec); ++n)
-        candidate = path.parent_path() / fmt::format("{}-{}", base, n);
-    return candidate;
-}
-
-bool MoveAside(const fs::path& path, const fs::path& aside, std::string& error) {
-    std::error_code ec;
-    fs::rename(path, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return false;
-    }
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         fs::path side = path;
         side += suffix;
@@ -61,7 +36,7 @@ bool MoveAside(const fs::path& path, const fs::path& aside, std::string& error) 
             fs::rename(side, sideAside, ec);
         }
     }
-    return true;
+    return aside;
 }
 
 std::string SqliteUri(const fs::path& path, const char* query) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
 #include "StoreFixture.h"
+#include "platform/core/Time.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/SaveStore.h"
+#include "tests/support/KillHarness.h"
 
 using engine::Preferences;
 using engine::SaveStore;
@@ -192,6 +196,65 @@ TEST_F(StoreFixture, ASecondBrokenFileGetsItsOwnAsideName) {
     WriteAll(savePath(), std::string(2048, 'y'));
     OpenStores();
     EXPECT_EQ(FilesStartingWith("save.db.corrupt-").size(), 2u);
+}
+
+class FixedClockStoreTest : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        engine::SetWallClock([] { return engine::DateTime::FromParts(2026, 12, 26, 9, 5, 7); });
+    }
+    void TearDown() override {
+        engine::SetWallClock({});
+        StoreFixture::TearDown();
+    }
+};
+
+TEST_F(FixedClockStoreTest, AReadOnlyStoreMovedAsideTakesTheLogItsKilledWriterLeft) {
+    OpenStores();
+    SaveStore::Save("TotalCoin", 3);
+    engine::Storage::Close();
+    // A newer game's writer dies: its last save and its newer layout are in the log only.
+    testing_support::ChildEnd end = testing_support::RunChild([&](int) {
+        if (!engine::Storage::Open(dir)) _exit(3);
+        SaveStore::Save("TotalCoin", 530);
+        if (!RawDb(savePath()).Exec("PRAGMA user_version = 7")) _exit(4);
+        std::raise(SIGKILL);
+    });
+    ASSERT_TRUE(end.killed);
+    const std::string log = ReadAll(savePath().string() + "-wal");
+    ASSERT_FALSE(log.empty());
+    // Read only, the file is checked without folding the log into it; the folder lets it be renamed.
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown(e.path().c_str(), 65534, 65534), 0);
+        }
+        chmod(e.path().c_str(), e.path() == savePath() ? 0444 : 0644);
+    }
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+    }
+    chmod(dir.c_str(), 0755);
+
+    const std::string failure = storage_test::RunWithoutPrivileges([&]() -> std::string {
+        if (!engine::Storage::Open(dir)) return "Open failed";
+        if (SaveStore::Load("TotalCoin", -1) != -1) return "the new store is not empty";
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+    const fs::path aside = dir / "save.db.newer-schema-20261226-090507";
+    EXPECT_EQ(ReadAll(aside.string() + "-wal"), log);
+    EXPECT_EQ(RawDb(aside).Scalar("SELECT value FROM entries WHERE key = 'TotalCoin'"), "530");
+}
+
+TEST_F(FixedClockStoreTest, ALinkStandingAtTheAsideNameIsNeitherFollowedNorReplaced) {
+    const fs::path taken = dir / "save.db.corrupt-20261226-090507";
+    fs::create_symlink(dir / "nowhere", taken);  // dangles: a check that follows it finds the name free
+    WriteAll(savePath(), std::string(2048, 'z'));
+    OpenStores();
+    EXPECT_TRUE(fs::is_symlink(taken));
+    EXPECT_EQ(fs::read_symlink(taken), dir / "nowhere");
+    EXPECT_EQ(ReadAll(dir / "save.db.corrupt-20261226-090507-2"), std::string(2048, 'z'));
 }
 
 }  // namespace
