@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 
 namespace Managers {
 
@@ -25,7 +26,7 @@ void Transition(const std::shared_ptr<AudioMixerSnapshot>& snapshot, float secon
         WarnOnce(std::string("AudioManager: no snapshot set for ") + op);
         return;
     }
-    snapshot->TransitionTo(seconds);
+    AudioManager::TransitionTo(*snapshot, seconds);
 }
 
 void LoopPlay(const engine::Ref<AudioSource>& source, const std::shared_ptr<AudioClip>& clip,
@@ -60,6 +61,11 @@ void OneShot(const engine::Ref<AudioSource>& source, const std::shared_ptr<Audio
 constexpr float kMuteSeconds = 0.2f;  // seconds of scaled game time
 
 }  // namespace
+
+void AudioManager::TransitionTo(AudioMixerSnapshot& snapshot, float seconds) {
+    // The mixer's moves run on game time: asked for while it stands still, one would wait for the unpause.
+    snapshot.TransitionTo(engine::Time::timeScale() > 0.0f ? seconds : 0.0f);
+}
 
 const std::shared_ptr<AudioMixerSnapshot>& AudioManager::WithMutes(
     const std::shared_ptr<AudioMixerSnapshot>& mix) const {

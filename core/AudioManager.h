@@ -42,6 +42,9 @@ public:
     /// `mutedSnapshot` whatever music says, music off alone is `musicMutedSnapshot`.
     void MuteSound(bool isMuted);
     void MuteMusic(bool isMuted);
+    /// Moves the mixer to `snapshot` over `seconds` of game time; at once while the game is paused, so
+    /// that a mute pressed then is heard then.
+    static void TransitionTo(engine::AudioMixerSnapshot& snapshot, float seconds);
     /// The same without the 0.2 s move: a scene's start applies a stored mute so, or the level's first
     /// sounds would be heard fading out.
     void MuteSoundAtOnce(bool isMuted);

@@ -17,7 +17,7 @@ void MuteButton::MuteSound() {
     _isMuted = !_isMuted;
     if (engine::Image* image = _image.get()) image->color = _isMuted ? _onColor : _offColor;
     if (const auto& target = _isMuted ? mutedSnapshot : normalSnapshot)
-        target->TransitionTo(kTransitionSeconds);
+        Managers::AudioManager::TransitionTo(*target, kTransitionSeconds);
     Managers::AudioManager::Instance()->PlayButtonClick();
 }
 

@@ -7,6 +7,7 @@
 #include "core/MusicController.h"
 #include "core/VfxManager.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 
@@ -160,6 +161,17 @@ TEST_F(AudioManagerTest, MuteSoundSilencesWithinTwoTenthsOfASecond) {
     Frames(6);
     EXPECT_FLOAT_EQ(audio->sfxSource->effectiveVolume(), 0.0f);
     EXPECT_FLOAT_EQ(audio->musicSource->effectiveVolume(), 0.0f);
+}
+
+TEST_F(AudioManagerTest, AMuteAskedForWhileThePauseHoldsGameTimeIsHeardAtOnce) {
+    engine::Time::set_timeScale(0.0f);
+    audio->MuteSound(true);
+    Frames(1);
+    EXPECT_FLOAT_EQ(audio->sfxSource->effectiveVolume(), 0.0f) << "not waiting for the unpause";
+    audio->MuteSound(false);
+    Frames(1);
+    EXPECT_GT(audio->sfxSource->effectiveVolume(), 0.0f);
+    engine::Time::set_timeScale(1.0f);
 }
 
 TEST_F(AudioManagerTest, LevelControllerStartsAmbienceAndMusicAndMovesToNormalOverHalfASecond) {

@@ -351,6 +351,12 @@ TEST_F(SettingsTest, MuteAndPauseButtonsFlipUntilTheLevelEnds) {
     pauseButton->Click();
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_EQ(pauseImage->color, Color::red());
+    // Pressed while paused, the mute is heard at once, not at the unpause.
+    muteButton->Click();
+    EXPECT_EQ(Snapshot(), "ButtonMuted");
+    EXPECT_FALSE(mixer->isTransitioning());
+    muteButton->Click();
+    EXPECT_FALSE(mixer->isTransitioning());
     pauseButton->Click();
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     pauseButton->Click();
