@@ -23,7 +23,7 @@ void AudioSystem::Remove(AudioSource* s) {
 }
 
 void AudioSystem::Tick() {
-    const Runtime::Clock& clock = Runtime::Current().clock;
+    const Runtime::Clock& clock = Runtime::Current().clock();
     std::erase_if(mixers_, [](const std::weak_ptr<AudioMixer>& w) { return w.expired(); });
     for (auto& w : mixers_)
         if (auto m = w.lock()) m->Advance(clock.deltaTime);

@@ -97,7 +97,7 @@ void RenderSystem::RefreshVisibility() {
 }
 
 void RenderSystem::RenderStage() {
-    const Runtime::Clock& clock = Runtime::Current().clock;
+    const Runtime::Clock& clock = Runtime::Current().clock();
     for (ParticleSystem* p : particles_)
         p->Advance(p->main.useUnscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
     for (TrailRenderer* t : trails_) t->Advance(clock.time);

@@ -110,15 +110,15 @@ void AudioOutput::Emit(const VoiceCmd& cmd) {
 void AudioOutput::Update() {
     engine::Runtime& rt = engine::Runtime::Current();
     // A fresh engine run may reuse the old one's addresses and ids: forget everything on a new run.
-    if (&rt != runtime_ || rt.clock.frameCount < lastFrame_) {
+    if (&rt != runtime_ || rt.clock().frameCount < lastFrame_) {
         tracks_.clear();
         runtime_ = &rt;
         lastNow_ = -1.0;
     }
-    lastFrame_ = rt.clock.frameCount;
+    lastFrame_ = rt.clock().frameCount;
     ++updates_;
-    const double now = rt.clock.unscaledTime;
-    const float elapsed = lastNow_ < 0.0 ? rt.clock.unscaledDeltaTime : static_cast<float>(now - lastNow_);
+    const double now = rt.clock().unscaledTime;
+    const float elapsed = lastNow_ < 0.0 ? rt.clock().unscaledDeltaTime : static_cast<float>(now - lastNow_);
     lastNow_ = now;
 
     cmds_.clear();

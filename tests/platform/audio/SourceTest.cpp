@@ -78,7 +78,7 @@ TEST_F(SourceTest, PlaybackRunsOnRealTimeAndPitch) {
     AudioSource* s = MakeSource();
     s->clip = AudioClip::Create("Win", 1.0f);
     s->pitch = 2.0f;
-    rt().clock.timeScale = 0.0f;  // pause does not stop sound
+    Time::set_timeScale(0.0f);  // pause does not stop sound
     s->Play();
     Frames(20, 1.0f / 60.0f);
     EXPECT_NEAR(s->time(), 20.0f / 60.0f * 2.0f, 1e-3f);
