@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/detail/Listed.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine {

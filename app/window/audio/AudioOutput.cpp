@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -122,16 +121,14 @@ void AudioOutput::Update() {
     lastNow_ = now;
 
     cmds_.clear();
-    if (auto* system = rt.Find<engine::AudioSystem>()) {
-        for (const engine::AudioSource* src : system->sources()) {
-            Track& track = tracks_[src];
-            if (track.instanceId != src->instanceId()) {
-                track = Track{};
-                track.instanceId = src->instanceId();
-            }
-            track.seenFrame = updates_;
-            Mirror(*src, track, now, elapsed);
+    for (const engine::AudioSource* src : engine::AudioSource::Enabled()) {
+        Track& track = tracks_[src];
+        if (track.instanceId != src->instanceId()) {
+            track = Track{};
+            track.instanceId = src->instanceId();
         }
+        track.seenFrame = updates_;
+        Mirror(*src, track, now, elapsed);
     }
     std::erase_if(tracks_, [this](const auto& kv) { return kv.second.seenFrame != updates_; });
     mixer_->Publish(cmds_.data(), static_cast<int>(cmds_.size()));
