@@ -13,6 +13,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Subsystem.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -47,12 +48,6 @@ inline constexpr int kAfterEngine = 1;
 /// Behind the stage's other hooks.
 inline constexpr int kLast = std::numeric_limits<int>::max();
 }  // namespace HookOrder
-
-/// A per-run module created on first use and destroyed with the runtime (after every object).
-class Subsystem {
-public:
-    virtual ~Subsystem() = default;
-};
 
 namespace detail {
 struct RuntimeAccess;
