@@ -3,11 +3,15 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
-#include "platform/core/Runtime.h"
 
+#include <string>
 #include <string_view>
 
 namespace detail_singleton {
+/// The first active component in the loaded scenes that `matches` accepts, or null. Out of line, so that
+/// the managers' headers need not see the runtime.
+engine::Component* FindActive(bool (*matches)(const engine::Component*));
+
 /// "Managers::EventManager" -> "EventManager": the short name a created manager object gets.
 template <class T>
 constexpr std::string_view ShortTypeName() {
@@ -30,7 +34,9 @@ public:
     /// else a new object named after T with a T added to it.
     static T* Instance() {
         if (T* registered = m_instance.get()) return registered;
-        if (T* found = engine::FindObjectOfType<T>()) {
+        engine::Component* active = detail_singleton::FindActive(
+            [](const engine::Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        if (T* found = dynamic_cast<T*>(active)) {
             m_instance = found;
             return found;
         }

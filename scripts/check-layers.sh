@@ -19,11 +19,11 @@ fi
 
 # detail/ headers that code outside their folder includes on purpose, as "who header" (who: a file, or a
 # folder ending in /). Keep it short: a public header is the better fix.
-# - Listed.h: the swap-remove list that the render, audio and UI systems' components share.
-# - AudioSystem.h: the window's sound output mirrors the enabled sources, which no public header lists yet.
+# - ListSlot.h: the place in a system's list that the render, audio and UI components hold by value.
+# - Listed.h: the swap-remove list those systems keep their components in.
 detail_allowed='
+platform/ platform/core/detail/ListSlot.h
 platform/ platform/core/detail/Listed.h
-app/window/audio/AudioOutput.cpp platform/audio/detail/AudioSystem.h
 '
 
 # The rules, one a line: "layer NAME ROW", "peer FROM TO", "other NAME"; or "error TEXT".

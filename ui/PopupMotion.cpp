@@ -13,7 +13,7 @@ using engine::Vector3;
 namespace {
 
 double UnscaledNow() {
-    return engine::Runtime::Current().clock.unscaledTime;
+    return engine::Runtime::Current().clock().unscaledTime;
 }
 
 /// Resumes a routine in the first later frame at least `seconds` of unscaled time after this one, as a

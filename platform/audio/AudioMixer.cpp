@@ -99,11 +99,11 @@ void AudioMixer::StartTransition(AudioMixerSnapshot* target, float seconds) {
     elapsed_ = 0.0f;
     duration_ = seconds;
     // Asked for during a frame, the move starts with the next frame's time.
-    startFrame_ = Runtime::Current().clock.frameCount;
+    startFrame_ = Runtime::Current().clock().frameCount;
 }
 
 void AudioMixer::Advance(float dt) {
-    if (!isTransitioning() || Runtime::Current().clock.frameCount == startFrame_) return;
+    if (!isTransitioning() || Runtime::Current().clock().frameCount == startFrame_) return;
     elapsed_ += dt;
     if (elapsed_ >= duration_) elapsed_ = duration_;
     Apply(elapsed_ / duration_);

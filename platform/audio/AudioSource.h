@@ -8,7 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/detail/Listed.h"
+#include "platform/core/detail/ListSlot.h"
 
 namespace engine {
 
@@ -62,6 +62,10 @@ public:
 
     /// Advances playback by `dt` real seconds (the engine calls this once per frame).
     void Advance(float dt);
+
+    /// The enabled sources of the current run, in no set order: what a sound output mirrors once per
+    /// frame. Main thread.
+    static const std::vector<AudioSource*>& Enabled();
 
     void OnEnable() override;
     void OnDisable() override;

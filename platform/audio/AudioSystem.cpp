@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/detail/Listed.h"
 
 namespace engine {
 
@@ -22,8 +23,15 @@ void AudioSystem::Remove(AudioSource* s) {
     detail::ListRemove(sources_, s, &AudioSource::slot_);
 }
 
+const std::vector<AudioSource*>& AudioSource::Enabled() {
+    // Looked up, not made: an output's look finds no sources in a run that has none.
+    static const std::vector<AudioSource*> kNone;
+    const AudioSystem* system = Runtime::Current().Find<AudioSystem>();
+    return system ? system->sources() : kNone;
+}
+
 void AudioSystem::Tick() {
-    const Runtime::Clock& clock = Runtime::Current().clock;
+    const Runtime::Clock& clock = Runtime::Current().clock();
     std::erase_if(mixers_, [](const std::weak_ptr<AudioMixer>& w) { return w.expired(); });
     for (auto& w : mixers_)
         if (auto m = w.lock()) m->Advance(clock.deltaTime);

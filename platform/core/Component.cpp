@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/detail/RuntimeImpl.h"
 #include "platform/core/detail/Scheduled.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ void Component::set_enabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     if (!gameObject_) return;
-    Runtime& rt = Runtime::Current();
+    auto& rt = detail::RuntimeAccess::Of(Runtime::Current());
     if (value)
         rt.EnableComponent(this);
     else
@@ -37,7 +38,7 @@ void Component::Invoke(std::string_view name, float delay, std::function<void()>
     std::erase_if(scheduled_, [](const auto& s) { return s->done || s->cancelled; });
     scheduled_.push_back(entry);
     entry->due = static_cast<double>(Time::time()) + delay;
-    Runtime::Current().Schedule(entry);
+    detail::RuntimeAccess::Of(Runtime::Current()).Schedule(entry);
 }
 
 void Component::CancelInvoke(std::string_view name) {
@@ -101,17 +102,19 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) const {
-    Runtime& rt = Runtime::Current();
+    Runtime& runtime = Runtime::Current();
+    auto& rt = detail::RuntimeAccess::Of(runtime);
     auto* st = promise->state;
     if (!st || st->stopped || !st->owner) return;  // stopped while running: Resume frees the frame
     std::shared_ptr<detail::RoutineState> shared = st->shared_from_this();
-    int next = rt.clock.frameCount + 1;
+    const Runtime::Clock& clock = runtime.clock();
+    int next = clock.frameCount + 1;
     switch (kind) {
         case 0:
             rt.ScheduleRoutine(shared, -Mathf::Infinity, next);
             break;
         case 1:
-            rt.ScheduleRoutine(shared, rt.clock.time + static_cast<double>(seconds), next);
+            rt.ScheduleRoutine(shared, clock.time + static_cast<double>(seconds), next);
             break;
         default:
             shared->predicate = std::move(predicate);

@@ -5,8 +5,11 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/detail/RuntimeImpl.h"
 
 namespace engine {
+
+using detail::RuntimeAccess;
 
 // ---- Object ----
 
@@ -21,7 +24,7 @@ Object::~Object() {
 
 void Object::Destroy(Object* obj, float delay) {
     if (!obj) return;
-    Runtime::Current().QueueDestroy(obj, delay);
+    RuntimeAccess::Of(Runtime::Current()).QueueDestroy(obj, delay);
     // The subtree changes shape at the frame's destruction; caches over it look again from now on.
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         if (const Transform* p = go->transform()->parent()) p->gameObject()->TouchHierarchy();
@@ -40,7 +43,7 @@ void Object::DontDestroyOnLoad(Object* obj) {
         Log::Warning("DontDestroyOnLoad only works for root objects: " + go->name());
         return;
     }
-    Runtime::Current().MoveToPersistent(go);
+    RuntimeAccess::Of(Runtime::Current()).MoveToPersistent(go);
 }
 
 // ---- clone context ----
@@ -77,7 +80,7 @@ GameObject::GameObject() {
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    Runtime& rt = Runtime::Current();
+    auto& rt = RuntimeAccess::Of(Runtime::Current());
     auto go = std::unique_ptr<GameObject>(new GameObject());
     go->name_ = std::move(name);
     GameObject* raw = rt.Adopt(std::move(go));
@@ -107,7 +110,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
-    Runtime& rt = Runtime::Current();
+    auto& rt = RuntimeAccess::Of(Runtime::Current());
     bool parentActive = !transform_->parent_ || transform_->parent_->gameObject()->activeInHierarchy();
     activeSelf_ = value;
     if (!parentActive) return;
@@ -122,7 +125,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     components_.push_back(std::move(c));
     TouchHierarchy();
-    Runtime::Current().OnComponentAttached(raw);
+    RuntimeAccess::Of(Runtime::Current()).OnComponentAttached(raw);
     return raw;
 }
 
@@ -137,7 +140,7 @@ void GameObject::TouchHierarchy() {
 
 GameObject* GameObject::Instantiate(const GameObject* original, Transform* parent) {
     if (!original) return nullptr;
-    Runtime& rt = Runtime::Current();
+    auto& rt = RuntimeAccess::Of(Runtime::Current());
     detail::CloneContext ctx;
     ++rt.deferActivation;
     detail::CloneContext* prev = detail::t_clone;
@@ -196,7 +199,7 @@ GameObject* GameObject::Instantiate(const GameObject* original, Transform* paren
 GameObject* GameObject::Instantiate(const GameObject* original, Vector3 position, Quaternion rotation,
                                     Transform* parent) {
     if (!original) return nullptr;
-    Runtime& rt = Runtime::Current();
+    auto& rt = RuntimeAccess::Of(Runtime::Current());
     ++rt.deferActivation;
     GameObject* go = Instantiate(original, parent);
     go->transform_->SetPositionAndRotation(position, rotation);

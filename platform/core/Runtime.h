@@ -13,6 +13,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Subsystem.h"
 #include "platform/core/Time.h"
 
 namespace engine {
@@ -48,15 +49,8 @@ inline constexpr int kAfterEngine = 1;
 inline constexpr int kLast = std::numeric_limits<int>::max();
 }  // namespace HookOrder
 
-/// A per-run module created on first use and destroyed with the runtime (after every object).
-class Subsystem {
-public:
-    virtual ~Subsystem() = default;
-};
-
 namespace detail {
-struct RoutineState;
-struct Scheduled;
+struct RuntimeAccess;
 }  // namespace detail
 
 class Runtime {
@@ -104,7 +98,8 @@ public:
         bool inFixedStep = false;
         int targetFrameRate = -1;
     };
-    Clock clock;
+    /// The frame's times; the frame loop and Time's setters write them.
+    const Clock& clock() const { return clock_; }
     /// Stage currently running (Count between frames).
     Stage currentStage() const;
     bool inUpdatePass() const;
@@ -115,8 +110,6 @@ public:
     int sceneLoads() const;
     Scene& persistentScene();
     std::vector<Scene*> loadedScenes() const;
-    /// The scene new root objects go to (the scene being built, else the active one).
-    Scene* sceneForNewObjects();
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     int sceneCount() const;
     void RequestLoad(int buildIndex);
@@ -137,31 +130,15 @@ public:
     }
     void VisitActiveComponents(const std::function<bool(Component*)>& visit) const;
 
-    // ---- objects (used by GameObject/Component) ----
-    void OnComponentAttached(Component* c);
-    void ActivateTree(GameObject* root);
-    void DeactivateTree(GameObject* root);
-    void EnableComponent(Component* c);
-    void DisableComponent(Component* c);
-    void QueueDestroy(Object* obj, float delay);
-    void MoveToPersistent(GameObject* root);
-    GameObject* Adopt(std::unique_ptr<GameObject> go);
-    /// While > 0, new objects wait for activation (scene build, instantiation).
-    int deferActivation = 0;
-
-    // ---- scheduled calls and routines ----
-    void Schedule(std::shared_ptr<detail::Scheduled> entry);
-    void ScheduleRoutine(const std::shared_ptr<detail::RoutineState>& state, double due, int minFrame);
-
     void Quit();
     bool quitting() const;
 
-    /// Runs every FixedUpdate and PhysicsStep hook once, as a physics step of the frame loop does.
-    void RunPhysicsStep();
-
 private:
-    struct Impl;  // its state and steps: platform/core/detail/RuntimeImpl.h
+    // State, steps and what objects and components call on it: platform/core/detail/RuntimeImpl.h
+    struct Impl;
+    friend struct detail::RuntimeAccess;
 
+    Clock clock_;
     std::unordered_map<std::type_index, Subsystem*> subsystems_;
     std::vector<std::unique_ptr<Subsystem>> subsystemOrder_;
     std::unique_ptr<Impl> impl_;

@@ -8,10 +8,10 @@
 
 namespace engine {
 
-void Runtime::QueueDestroy(Object* obj, float delay) {
+void Runtime::Impl::QueueDestroy(Object* obj, float delay) {
     if (!obj || obj->destroyed()) return;
     if (delay > 0.0f) {
-        impl_->delayedDestroy.push_back({static_cast<double>(Time::time()) + delay, Ref<Object>(obj)});
+        delayedDestroy.push_back({static_cast<double>(Time::time()) + delay, Ref<Object>(obj)});
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
@@ -25,11 +25,10 @@ void Runtime::QueueDestroy(Object* obj, float delay) {
         if (c->destroyQueued_) return;
         c->destroyQueued_ = true;
     }
-    impl_->destroyQueue.emplace_back(obj);
+    destroyQueue.emplace_back(obj);
 }
 
-GameObject* Runtime::Adopt(std::unique_ptr<GameObject> go) {
-    auto& objects = impl_->objects;
+GameObject* Runtime::Impl::Adopt(std::unique_ptr<GameObject> go) {
     go->registrySlot_ = static_cast<std::int32_t>(objects.size());
     GameObject* raw = go.get();
     objects.push_back(std::move(go));
@@ -39,11 +38,11 @@ GameObject* Runtime::Adopt(std::unique_ptr<GameObject> go) {
 void Runtime::Impl::RunDestruction() {
     if (!delayedDestroy.empty()) {
         auto due = std::partition(delayedDestroy.begin(), delayedDestroy.end(),
-                                  [&](const DelayedDestroy& d) { return d.due > rt.clock.time; });
+                                  [&](const DelayedDestroy& d) { return d.due > rt.clock_.time; });
         std::vector<DelayedDestroy> ready(due, delayedDestroy.end());
         delayedDestroy.erase(due, delayedDestroy.end());
         for (auto& d : ready)
-            if (Object* o = d.target.get()) rt.QueueDestroy(o, 0.0f);
+            if (Object* o = d.target.get()) QueueDestroy(o, 0.0f);
     }
     while (!destroyQueue.empty()) {
         destroyBatch.swap(destroyQueue);
@@ -62,7 +61,7 @@ void Runtime::Impl::DestroyNow(Object* obj) {
 
 void Runtime::Impl::DestroyComponent(Component* c, bool detach) {
     Ref<Component> alive(c);
-    if (c->live_) rt.DisableComponent(c);
+    if (c->live_) DisableComponent(c);
     c->StopAllCoroutines();
     c->CancelInvoke();
     if (c->awoken_ && alive) c->OnDestroy();
@@ -86,7 +85,7 @@ void Runtime::Impl::DestroyGameObject(GameObject* go) {
             Component* c = g->components_[i].get();
             c->StopAllCoroutines();
             c->CancelInvoke();
-            if (c->live_) rt.DisableComponent(c);
+            if (c->live_) DisableComponent(c);
         }
     };
     disable(go);

@@ -46,7 +46,7 @@ void Runtime::Impl::RunHooks(Stage s) {
 
 void Runtime::Frame(float realDelta) {
     Impl& s = *impl_;
-    Clock& c = clock;
+    Clock& c = clock_;
     float udt = std::min(std::max(realDelta, 0.0f), c.maximumDeltaTime);
     c.realtime += realDelta;
     c.unscaledDeltaTime = udt;
@@ -62,7 +62,7 @@ void Runtime::Frame(float realDelta) {
     s.FlushStarts();
     while (c.fixedTime + c.fixedDeltaTime <= c.time + 1e-9) {
         c.fixedTime += c.fixedDeltaTime;
-        RunPhysicsStep();
+        s.RunPhysicsStep();
     }
 
     s.RunHooks(Stage::MainThreadQueue);
@@ -88,12 +88,11 @@ void Runtime::Frame(float realDelta) {
     }
 }
 
-void Runtime::RunPhysicsStep() {
-    Impl& s = *impl_;
-    clock.inFixedStep = true;
-    s.RunList(s.fixedList, Impl::kFixed);
-    clock.inFixedStep = false;
-    s.RunHooks(Stage::PhysicsStep);
+void Runtime::Impl::RunPhysicsStep() {
+    rt.clock_.inFixedStep = true;
+    RunList(fixedList, kFixed);
+    rt.clock_.inFixedStep = false;
+    RunHooks(Stage::PhysicsStep);
 }
 
 void Runtime::Impl::RunList(std::vector<Component*>& list, ListKind which) {

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void Runtime::OnComponentAttached(Component* c) {
+void Runtime::Impl::OnComponentAttached(Component* c) {
     if (deferActivation > 0) return;
     if (!c->gameObject_->activeInHierarchy()) return;
     c->awoken_ = true;
@@ -12,7 +12,7 @@ void Runtime::OnComponentAttached(Component* c) {
     if (c->enabled_ && !c->destroyed() && c->gameObject_->activeInHierarchy()) EnableComponent(c);
 }
 
-void Runtime::ActivateTree(GameObject* go) {
+void Runtime::Impl::ActivateTree(GameObject* go) {
     if (deferActivation > 0 || !go->activeInHierarchy()) return;
     // Components may be added while we walk; index loop over a growing vector is fine.
     for (std::size_t i = 1; i < go->components_.size(); ++i) {
@@ -34,7 +34,7 @@ void Runtime::ActivateTree(GameObject* go) {
     }
 }
 
-void Runtime::DeactivateTree(GameObject* go) {
+void Runtime::Impl::DeactivateTree(GameObject* go) {
     for (std::size_t i = 1; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         c->StopAllCoroutines();
@@ -45,44 +45,42 @@ void Runtime::DeactivateTree(GameObject* go) {
         if (t->gameObject()->activeSelf_) DeactivateTree(t->gameObject());
 }
 
-void Runtime::EnableComponent(Component* c) {
+void Runtime::Impl::EnableComponent(Component* c) {
     if (c->live_ || !c->enabled_ || !c->gameObject_->activeInHierarchy()) return;
     if (!c->awoken_) return;  // activation will deliver Awake first
-    Impl& s = *impl_;
     c->live_ = true;
     if (!c->noUpdate_) {
-        c->updateSlot_ = static_cast<std::int32_t>(s.updateList.size());
-        s.updateList.push_back(c);
+        c->updateSlot_ = static_cast<std::int32_t>(updateList.size());
+        updateList.push_back(c);
     }
     if (!c->noFixedUpdate_) {
-        c->fixedSlot_ = static_cast<std::int32_t>(s.fixedList.size());
-        s.fixedList.push_back(c);
+        c->fixedSlot_ = static_cast<std::int32_t>(fixedList.size());
+        fixedList.push_back(c);
     }
     if (!c->noLateUpdate_) {
-        c->lateSlot_ = static_cast<std::int32_t>(s.lateList.size());
-        s.lateList.push_back(c);
+        c->lateSlot_ = static_cast<std::int32_t>(lateList.size());
+        lateList.push_back(c);
     }
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
-        s.pendingStart.emplace_back(c);
+        pendingStart.emplace_back(c);
     }
     c->OnEnable();
 }
 
-void Runtime::DisableComponent(Component* c) {
+void Runtime::Impl::DisableComponent(Component* c) {
     if (!c->live_) return;
-    Impl& s = *impl_;
     c->live_ = false;
     auto drop = [&](std::vector<Component*>& list, std::int32_t& slot) {
         if (slot >= 0 && static_cast<std::size_t>(slot) < list.size() &&
             list[static_cast<std::size_t>(slot)] == c)
             list[static_cast<std::size_t>(slot)] = nullptr;
         slot = -1;
-        s.needsCompaction = true;
+        needsCompaction = true;
     };
-    drop(s.updateList, c->updateSlot_);
-    drop(s.fixedList, c->fixedSlot_);
-    drop(s.lateList, c->lateSlot_);
+    drop(updateList, c->updateSlot_);
+    drop(fixedList, c->fixedSlot_);
+    drop(lateList, c->lateSlot_);
     c->startQueued_ = false;  // re-queued on the next enable if Start has not run
     c->OnDisable();
 }

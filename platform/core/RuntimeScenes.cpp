@@ -42,10 +42,6 @@ std::vector<Scene*> Runtime::loadedScenes() const {
     return out;
 }
 
-Scene* Runtime::sceneForNewObjects() {
-    return impl_->building ? impl_->building : impl_->active;
-}
-
 void Runtime::VisitActiveComponents(const std::function<bool(Component*)>& visit) const {
     for (Scene* s : loadedScenes()) {
         for (GameObject* root : s->roots_)
@@ -53,8 +49,7 @@ void Runtime::VisitActiveComponents(const std::function<bool(Component*)>& visit
     }
 }
 
-void Runtime::MoveToPersistent(GameObject* root) {
-    Scene* persistent = impl_->persistent;
+void Runtime::Impl::MoveToPersistent(GameObject* root) {
     Scene* s = root->scene_;
     if (s == persistent) return;
     if (s) s->RemoveRoot(root);
@@ -140,18 +135,18 @@ void Runtime::Impl::ReplaceScenes(int buildIndex) {
 void Runtime::Impl::BuildScene(Scene& scene) {
     Scene* prevBuilding = building;
     building = &scene;
-    ++rt.deferActivation;
+    ++deferActivation;
     auto survivorsBefore = persistent->roots_;
     auto builder = builders[scene.buildIndex_].builder;  // copy: the builder may register scenes
     if (builder) builder(scene);
-    --rt.deferActivation;
+    --deferActivation;
     building = prevBuilding;
     scene.loaded_ = true;
     // Objects taken off their parents in play (coins flying out of a crate) become roots: room for them.
     scene.roots_.reserve(2 * scene.roots_.size() + 64);
     // Routines and buffers peak in play (a crowd striking at once): room for their blocks.
     detail::ReserveBlockRoom(kPlayBlockRoom);
-    if (rt.deferActivation > 0) return;
+    if (deferActivation > 0) return;
     auto roots = scene.roots_;
     // Objects the builder marked to survive left the scene's roots but still wake up with it.
     for (GameObject* go : persistent->roots_)
@@ -159,7 +154,7 @@ void Runtime::Impl::BuildScene(Scene& scene) {
             roots.push_back(go);
     std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
     for (auto& r : refs)
-        if (GameObject* go = r.get(); go && go->activeSelf_) rt.ActivateTree(go);
+        if (GameObject* go = r.get(); go && go->activeSelf_) ActivateTree(go);
 }
 
 }  // namespace engine

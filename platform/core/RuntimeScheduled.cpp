@@ -16,17 +16,17 @@ void Runtime::Impl::PushTimer(TimerEntry e) {
     std::push_heap(timers.begin(), timers.end(), std::greater<>{});
 }
 
-void Runtime::Schedule(std::shared_ptr<detail::Scheduled> entry) {
-    Impl& s = *impl_;
+void Runtime::Impl::Schedule(std::shared_ptr<detail::Scheduled> entry) {
     // An entry scheduled while due entries run waits for the next frame, so a zero delay cannot loop.
-    int minFrame = s.inTimers ? clock.frameCount + 1 : clock.frameCount;
+    const int frame = rt.clock_.frameCount;
+    int minFrame = inTimers ? frame + 1 : frame;
     double due = entry->due;
-    s.PushTimer(Impl::TimerEntry{due, ++s.timerSeq, minFrame, std::move(entry), nullptr});
+    PushTimer(TimerEntry{due, ++timerSeq, minFrame, std::move(entry), nullptr});
 }
 
-void Runtime::ScheduleRoutine(const std::shared_ptr<detail::RoutineState>& state, double due, int minFrame) {
-    Impl& s = *impl_;
-    s.PushTimer(Impl::TimerEntry{due, ++s.timerSeq, minFrame, nullptr, state});
+void Runtime::Impl::ScheduleRoutine(const std::shared_ptr<detail::RoutineState>& state, double due,
+                                    int minFrame) {
+    PushTimer(TimerEntry{due, ++timerSeq, minFrame, nullptr, state});
 }
 
 void Runtime::Impl::RunTimer(TimerEntry& e) {
@@ -46,7 +46,7 @@ void Runtime::Impl::RunTimer(TimerEntry& e) {
     }
     if (r.predicate) {
         if (!r.predicate()) {
-            e.minFrame = rt.clock.frameCount + 1;
+            e.minFrame = rt.clock_.frameCount + 1;
             PushTimer(std::move(e));
             return;
         }
@@ -56,7 +56,7 @@ void Runtime::Impl::RunTimer(TimerEntry& e) {
 }
 
 void Runtime::Impl::RunTimers() {
-    const Clock& c = rt.clock;
+    const Clock& c = rt.clock_;
     inTimers = true;
     // One-frame waits first: their due time is "any time", before every timed entry.
     nextFrameRun.swap(nextFrame);

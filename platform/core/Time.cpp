@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/Runtime.h"
+#include "platform/core/detail/RuntimeImpl.h"
 
 namespace engine {
 
@@ -129,8 +130,12 @@ bool DateTime::ParseIso8601(const std::string& text, DateTime& out) {
 
 // ---- Time ----
 
-static Runtime::Clock& C() {
-    return Runtime::Current().clock;
+static const Runtime::Clock& C() {
+    return Runtime::Current().clock();
+}
+// The setters' way in: everything else reads the clock.
+static Runtime::Clock& WritableClock() {
+    return detail::RuntimeAccess::clock(Runtime::Current());
 }
 
 float Time::time() {
@@ -154,7 +159,7 @@ float Time::fixedDeltaTime() {
     return C().fixedDeltaTime;
 }
 void Time::set_fixedDeltaTime(float v) {
-    if (v > 0) C().fixedDeltaTime = v;
+    if (v > 0) WritableClock().fixedDeltaTime = v;
 }
 float Time::fixedTime() {
     return static_cast<float>(C().fixedTime);
@@ -163,7 +168,7 @@ float Time::timeScale() {
     return C().timeScale;
 }
 void Time::set_timeScale(float v) {
-    C().timeScale = v < 0 ? 0 : v;
+    WritableClock().timeScale = v < 0 ? 0 : v;
 }
 float Time::maximumDeltaTime() {
     return C().maximumDeltaTime;
@@ -179,7 +184,7 @@ int Application::targetFrameRate() {
     return C().targetFrameRate;
 }
 void Application::set_targetFrameRate(int fps) {
-    C().targetFrameRate = fps;
+    WritableClock().targetFrameRate = fps;
 }
 void Application::Quit() {
     Runtime::Current().Quit();

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/detail/RuntimeImpl.h"
 
 namespace engine {
 
@@ -265,7 +266,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         go->TouchHierarchy();
         go->scene_ = nullptr;
     } else {
-        Scene* s = oldScene ? oldScene : Runtime::Current().sceneForNewObjects();
+        Scene* s = oldScene ? oldScene : detail::RuntimeAccess::Of(Runtime::Current()).sceneForNewObjects();
         s->AddRoot(go);
         go->scene_ = s;
     }
@@ -286,10 +287,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
     bool nowActive = go->activeInHierarchy();
     if (wasActive != nowActive) {
+        auto& rt = detail::RuntimeAccess::Of(Runtime::Current());
         if (nowActive)
-            Runtime::Current().ActivateTree(go);
+            rt.ActivateTree(go);
         else
-            Runtime::Current().DeactivateTree(go);
+            rt.DeactivateTree(go);
     }
 }
 

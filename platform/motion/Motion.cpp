@@ -81,7 +81,7 @@ MotionRunner* MotionRunner::active_ = nullptr;
 MotionRunner::MotionRunner() : rt_(&Runtime::Current()) {
     for (std::uint32_t c = 0; c < kInitialChunks; ++c) AddChunk();
     hook_ = rt_->AddHook(Stage::MotionRunner,
-                         [this] { Update(rt_->clock.deltaTime, rt_->clock.unscaledDeltaTime); });
+                         [this] { Update(rt_->clock().deltaTime, rt_->clock().unscaledDeltaTime); });
     active_ = this;
 }
 

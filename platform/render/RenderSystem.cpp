@@ -1,5 +1,6 @@
 #include "platform/render/RenderSystem.h"
 
+#include "platform/core/detail/Listed.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -97,7 +98,7 @@ void RenderSystem::RefreshVisibility() {
 }
 
 void RenderSystem::RenderStage() {
-    const Runtime::Clock& clock = Runtime::Current().clock;
+    const Runtime::Clock& clock = Runtime::Current().clock();
     for (ParticleSystem* p : particles_)
         p->Advance(p->main.useUnscaledTime ? clock.unscaledDeltaTime : clock.deltaTime);
     for (TrailRenderer* t : trails_) t->Advance(clock.time);

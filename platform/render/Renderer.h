@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Mesh.h"
-#include "platform/core/detail/Listed.h"
+#include "platform/core/detail/ListSlot.h"
 
 namespace engine {
 

@@ -12,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
+#include "platform/sdk/detail/RecordCall.h"
 
 namespace engine {
 
@@ -65,11 +66,15 @@ std::string AppendLine(const std::filesystem::path& file, const std::string& lin
     return why;
 }
 
-void Append(const AnalyticsCall& call) {
+// Text that is not UTF-8 is replaced rather than allowed to throw: a record never stops the game.
+std::string Dump(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void Append(const AnalyticsCall& call, const nlohmann::json& parameters) {
     nlohmann::json line = {
-        {"time", call.time}, {"backend", call.backend}, {"name", call.name}, {"parameters", call.parameters}};
-    // Text that is not UTF-8 is replaced rather than allowed to throw: a record never stops the game.
-    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+        {"time", call.time}, {"backend", call.backend}, {"name", call.name}, {"parameters", parameters}};
+    const std::string text = Dump(line) + '\n';
     std::lock_guard lock(g_fileMutex);
     if (g_file.empty()) return;
     const std::string why = AppendLine(g_file, text);
@@ -92,17 +97,21 @@ std::filesystem::path AnalyticsLog::File() {
     return g_file;
 }
 
-void AnalyticsLog::Record(std::string_view backend, std::string_view name, nlohmann::json parameters) {
+void AnalyticsLog::Record(std::string_view backend, std::string_view name) {
+    detail::RecordCall(backend, name, nlohmann::json::object());
+}
+
+void detail::RecordCall(std::string_view backend, std::string_view name, nlohmann::json parameters) {
     if (parameters.is_null()) parameters = nlohmann::json::object();
     if (!parameters.is_object()) {
         nlohmann::json wrapped = {{"value", std::move(parameters)}};
         parameters = std::move(wrapped);
     }
-    AnalyticsCall call{std::string(backend), std::string(name), std::move(parameters),
+    AnalyticsCall call{std::string(backend), std::string(name), Dump(parameters),
                        DateTime::Now().ToIso8601()};
-    Append(call);
+    Append(call, parameters);
     auto& calls = Runtime::Current().Get<AnalyticsRecord>().calls;
-    if (calls.size() == kMaxKept) calls.pop_front();
+    if (calls.size() == AnalyticsLog::kMaxKept) calls.pop_front();
     calls.push_back(std::move(call));
 }
 

@@ -9,16 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 /// One recorded call.
 struct AnalyticsCall {
-    std::string backend;        // "app-analytics", "game-analytics", "publisher" or "social"
-    std::string name;           // the call, e.g. "log_event"
-    nlohmann::json parameters;  // an object, empty for calls without arguments
-    std::string time;           // local wall clock, YYYY-MM-DDTHH:MM:SS[.ffffff]
+    std::string backend;     // "app-analytics", "game-analytics", "publisher" or "social"
+    std::string name;        // the call, e.g. "log_event"
+    std::string parameters;  // the arguments as a JSON object's text, "{}" for calls without any
+    std::string time;        // local wall clock, YYYY-MM-DDTHH:MM:SS[.ffffff]
 };
 
 class AnalyticsLog {
@@ -31,11 +29,11 @@ public:
     static void SetFile(std::filesystem::path file);
     static std::filesystem::path File();
 
-    /// Appends one line and keeps the call. Only a regular file is written, and never waited on (a FIFO
-    /// or a folder in its place is refused at once). A file that cannot be written is reported once in the
-    /// log (per SetFile) and the call is still kept in memory. Main thread.
-    static void Record(std::string_view backend, std::string_view name,
-                       nlohmann::json parameters = nlohmann::json::object());
+    /// Appends one line and keeps the call, here one without arguments (the back ends record theirs with
+    /// detail::RecordCall). Only a regular file is written, and never waited on (a FIFO or a folder in its
+    /// place is refused at once). A file that cannot be written is reported once in the log (per SetFile)
+    /// and the call is still kept in memory. Main thread.
+    static void Record(std::string_view backend, std::string_view name);
 
     /// The calls of the current run, oldest first; with a back end named, only its calls.
     static std::vector<AnalyticsCall> Calls();

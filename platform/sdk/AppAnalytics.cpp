@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/sdk/AnalyticsLog.h"
+#include "platform/sdk/detail/RecordCall.h"
 
 namespace engine {
 
@@ -20,7 +21,7 @@ void AppAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsPa
     nlohmann::json values = nlohmann::json::object();
     for (const AnalyticsParameter& p : parameters)
         std::visit([&](const auto& v) { values[p.name] = v; }, p.value);
-    AnalyticsLog::Record(kBackend, "log_event", {{"event", name}, {"parameters", std::move(values)}});
+    detail::RecordCall(kBackend, "log_event", {{"event", name}, {"parameters", std::move(values)}});
 }
 
 void AppAnalytics::SetUserId(std::optional<std::string> id) {
@@ -28,8 +29,7 @@ void AppAnalytics::SetUserId(std::optional<std::string> id) {
         std::lock_guard lock(g_mutex);
         g_userId = id;
     }
-    AnalyticsLog::Record(kBackend, "set_user_id",
-                         {{"id", id ? nlohmann::json(*id) : nlohmann::json(nullptr)}});
+    detail::RecordCall(kBackend, "set_user_id", {{"id", id ? nlohmann::json(*id) : nlohmann::json(nullptr)}});
 }
 
 std::optional<std::string> AppAnalytics::UserId() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AnalyticsLog.h"
+#include "platform/sdk/detail/RecordCall.h"
 
 namespace engine {
 
@@ -47,13 +48,13 @@ bool GameAnalytics::IsInitialized() {
 
 void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, const std::string& progression01) {
     state().calls.push_back(std::string("progression ") + Name(status) + " " + progression01);
-    AnalyticsLog::Record(kBackend, "progression_event",
-                         {{"status", Name(status)}, {"progression01", progression01}});
+    detail::RecordCall(kBackend, "progression_event",
+                       {{"status", Name(status)}, {"progression01", progression01}});
 }
 
 void GameAnalytics::NewDesignEvent(const std::string& eventName) {
     state().calls.push_back("design " + eventName);
-    AnalyticsLog::Record(kBackend, "design_event", {{"event", eventName}});
+    detail::RecordCall(kBackend, "design_event", {{"event", eventName}});
 }
 
 void GameAnalytics::RequestTrackingAuthorization(IGameAnalyticsATTListener* listener) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AnalyticsLog.h"
+#include "platform/sdk/detail/RecordCall.h"
 #include "platform/tasks/Dispatcher.h"
 
 namespace engine {
@@ -41,7 +42,7 @@ void OnReady() {
 void Notice(const char* name, PublisherLevelType type, std::int64_t level, PublisherSdk::Callback onDone,
             std::string_view custom) {
     (void)type;  // one kind of level
-    AnalyticsLog::Record(kBackend, name, {{"type", "regular"}, {"level", level}, {"custom", custom}});
+    detail::RecordCall(kBackend, name, {{"type", "regular"}, {"level", level}, {"custom", custom}});
     if (onDone) Post(std::move(onDone));
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Runtime.h"
 #include "platform/sdk/AnalyticsLog.h"
+#include "platform/sdk/detail/RecordCall.h"
 #include "platform/tasks/Dispatcher.h"
 
 namespace engine {
@@ -52,7 +53,7 @@ bool SocialSdk::AdvertiserTrackingEnabled() {
 
 void SocialSdk::SetAdvertiserTrackingEnabled(bool enabled) {
     State().advertiserTracking = enabled;
-    AnalyticsLog::Record(kBackend, "set_advertiser_tracking_enabled", {{"enabled", enabled}});
+    detail::RecordCall(kBackend, "set_advertiser_tracking_enabled", {{"enabled", enabled}});
 }
 
 void SocialSdk::FailNextInitForTests() {

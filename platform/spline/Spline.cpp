@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/spline/detail/NearestPoint.h"
+#include "platform/spline/detail/SplineIndex.h"
 
 namespace engine {
 
@@ -14,9 +15,14 @@ constexpr double kNearMargin = 48.0;
 
 }  // namespace
 
-SplineComputer::SplineComputer(const SplineComputer& other) : Component(other) {
+SplineComputer::SplineComputer() : index_(std::make_unique<detail::SplineIndex>()) {}
+
+SplineComputer::SplineComputer(const SplineComputer& other)
+    : Component(other), index_(std::make_unique<detail::SplineIndex>()) {
     SetPoints(other.points_);
 }
+
+SplineComputer::~SplineComputer() = default;
 
 void SplineComputer::SetPoints(std::vector<Vector3> points) {
     points_ = std::move(points);
@@ -25,16 +31,17 @@ void SplineComputer::SetPoints(std::vector<Vector3> points) {
 }
 
 void SplineComputer::Rebuild() {
-    curve_.Build(points_);
+    detail::SplineIndex& ix = *index_;
+    ix.curve.Build(points_);
     if (points_.size() < 2) {
-        polyline_.Clear();
-        grid_.Clear();
-        near_.Clear();
+        ix.polyline.Clear();
+        ix.grid.Clear();
+        ix.near.Clear();
         return;
     }
-    polyline_.Build(curve_, points_);
-    grid_.Build(polyline_, polyline_.chunkLength());
-    near_.Build(polyline_, polyline_.chunkLength(), kNearMargin);
+    ix.polyline.Build(ix.curve, points_);
+    ix.grid.Build(ix.polyline, ix.polyline.chunkLength());
+    ix.near.Build(ix.polyline, ix.polyline.chunkLength(), kNearMargin);
 }
 
 SplineSample SplineComputer::Evaluate(double percent) const {
@@ -48,7 +55,8 @@ SplineSample SplineComputer::Evaluate(double percent) const {
         return out;
     }
     detail::DVec d;
-    const detail::DVec p = curve_.Point(percent * static_cast<double>(points_.size() - 1), &d, nullptr);
+    const detail::DVec p =
+        index_->curve.Point(percent * static_cast<double>(points_.size() - 1), &d, nullptr);
     out.position = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
     const double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     out.forward = len > 1e-12 ? Vector3{static_cast<float>(d.x / len), static_cast<float>(d.y / len),
@@ -67,13 +75,15 @@ float SplineComputer::CalculateLength(double from, double to) const {
     to = std::clamp(to, 0.0, 1.0);
     if (to < from) std::swap(from, to);
     const double segs = static_cast<double>(points_.size() - 1);
-    return static_cast<float>(curve_.Length(from * segs, to * segs));
+    return static_cast<float>(index_->curve.Length(from * segs, to * segs));
 }
 
 double SplineComputer::Project(Vector3 position) const {
-    if (polyline_.samples().size() < 2) return 0.0;
+    const detail::SplineIndex& ix = *index_;
+    if (ix.polyline.samples().size() < 2) return 0.0;
     if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return 0.0;
-    return detail::NearestPercent(curve_, polyline_, grid_, near_, {position.x, position.y, position.z});
+    return detail::NearestPercent(ix.curve, ix.polyline, ix.grid, ix.near,
+                                  {position.x, position.y, position.z});
 }
 
 void SplineComputer::Project(Vector3 position, SplineSample& result) const {

@@ -3,15 +3,16 @@
 // the projection of a world position to the percent of the nearest curve point.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/spline/detail/ChunkGrid.h"
-#include "platform/spline/detail/NearTable.h"
-#include "platform/spline/detail/SplineCurve.h"
-#include "platform/spline/detail/SplinePolyline.h"
 
 namespace engine {
+
+namespace detail {
+struct SplineIndex;
+}  // namespace detail
 
 /// A point on the spline. percent is the curve parameter 0..1: each segment between two neighbouring
 /// control points spans an equal share of it.
@@ -23,8 +24,9 @@ struct SplineSample {
 
 class SplineComputer : public Component {
 public:
-    SplineComputer() = default;
+    SplineComputer();
     SplineComputer(const SplineComputer& other);
+    ~SplineComputer() override;
 
     /// World-space control points; the curve passes through each of them, the first at 0 and the last at 1.
     void SetPoints(std::vector<Vector3> points);
@@ -48,10 +50,7 @@ private:
 
     std::vector<Vector3> points_;
     std::uint32_t version_ = 0;
-    detail::SplineCurve curve_;
-    detail::SplinePolyline polyline_;
-    detail::ChunkGrid grid_;  // the coarse index, for any query
-    detail::NearTable near_;  // the fine index, near the curve
+    std::unique_ptr<detail::SplineIndex> index_;  // never null
 };
 
 /// Keeps the percent of its object's position on a spline current. Read result() when needed: it

@@ -92,7 +92,7 @@ public:
     }
 
     Task<> AddWait(Wait w) {
-        w.frame = rt_.clock.frameCount;
+        w.frame = rt_.clock().frameCount;
         Task<> t = w.tcs.GetTask();
         std::unique_ptr<Wait> slot;
         if (spare_.empty()) {
@@ -143,11 +143,11 @@ private:
         }
         switch (w.kind) {
             case Kind::NextFrame:
-                if (rt_.clock.frameCount == w.frame) return;
+                if (rt_.clock().frameCount == w.frame) return;
                 break;
             case Kind::Delay:
-                if (rt_.clock.frameCount == w.frame) return;  // the creation frame does not count
-                w.elapsed += rt_.clock.deltaTime;
+                if (rt_.clock().frameCount == w.frame) return;  // the creation frame does not count
+                w.elapsed += rt_.clock().deltaTime;
                 if (w.elapsed < w.length) return;
                 break;
             case Kind::Until:

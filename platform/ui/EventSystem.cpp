@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Runtime.h"
+#include "platform/core/detail/Listed.h"
 #include "platform/ui/Widgets.h"
 
 namespace engine {
@@ -54,6 +56,10 @@ void Deliver(GameObject* go, Fn fn) {
 }
 
 }  // namespace
+
+EventSystem& EventSystem::Current() {
+    return Runtime::Current().Get<EventSystem>();
+}
 
 EventSystem::~EventSystem() {
     // Graphics still listed outlive us only at teardown: they just forget us.

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Runtime.h"
-#include "platform/core/detail/Listed.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Subsystem.h"
+#include "platform/core/Time.h"
+#include "platform/core/detail/ListSlot.h"
 
 namespace engine {
 
@@ -55,7 +57,8 @@ public:
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
     ~EventSystem() override;
-    static EventSystem& Current() { return Runtime::Current().Get<EventSystem>(); }
+    /// The event system of the current engine instance.
+    static EventSystem& Current();
 
     /// The top-most enabled raycast-target graphic under the point whose canvas is enabled and
     /// whose canvas groups block raycasts, or null.

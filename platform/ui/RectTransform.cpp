@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/Runtime.h"
+#include "platform/core/detail/Listed.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/detail/Listed.h"
+#include "platform/core/detail/ListSlot.h"
 
 namespace engine {
 

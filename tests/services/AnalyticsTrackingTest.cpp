@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ namespace {
 
 /// "app Start_Lvl_001_Attempt_1 level=1", "game progression Start Level_001", "publisher level_started 1".
 std::string Describe(const engine::AnalyticsCall& c) {
-    const auto& p = c.parameters;
+    const auto p = nlohmann::json::parse(c.parameters);
     if (c.backend == "app-analytics") {
         std::string s = "app " + p.at("event").get<std::string>();
         for (const auto& [name, value] : p.at("parameters").items()) s += " " + name + "=" + value.dump();

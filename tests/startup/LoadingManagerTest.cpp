@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
@@ -228,7 +229,8 @@ TEST_F(LoadingManagerTest, TheChainRunsInOrderAndOpensTheLevelWithFetchedPrices)
 
     const auto idCalls = engine::AnalyticsLog::Calls("app-analytics");
     ASSERT_EQ(idCalls.size(), 1u);
-    EXPECT_TRUE(idCalls[0].parameters.at("id").is_null()) << "the user id stays absent";
+    EXPECT_TRUE(nlohmann::json::parse(idCalls[0].parameters).at("id").is_null())
+        << "the user id stays absent";
     EXPECT_TRUE(engine::SocialSdk::AdvertiserTrackingEnabled());
     ASSERT_TRUE(PlayerStatManager::IsInitialized());
     EXPECT_EQ(PlayerStatManager::Instance()->GetUpgradeCost(UpgradeType::Engine), 99);

@@ -18,6 +18,9 @@ engine::FrameDriver TestDriver(float dt = 1.0f / 60.0f);
 /// Steps up to `n` test frames of `dt` seconds, stopping early once `until` holds (checked before each
 /// frame); returns the frames run.
 int StepFrames(int n, float dt = 1.0f / 60.0f, const std::function<bool()>& until = {});
+/// Runs `n` physics steps as the frame loop does (every FixedUpdate, then the PhysicsStep hooks), with
+/// nothing else of a frame.
+void StepPhysics(int n);
 
 /// A shared journal that recording components append "name:callback" lines to.
 struct Journal {
@@ -36,6 +39,7 @@ protected:
     int Frames(int n, float dt = 1.0f / 60.0f, const std::function<bool()>& until = {}) {
         return StepFrames(n, dt, until);
     }
+    void PhysicsSteps(int n) { StepPhysics(n); }
 };
 
 }  // namespace testing_support

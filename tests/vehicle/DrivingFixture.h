@@ -162,9 +162,7 @@ protected:
     }
 
     /// One physics step with the inputs the vehicle has (no frame update).
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) rt().RunPhysicsStep();
-    }
+    void Step(int n = 1) { PhysicsSteps(n); }
     /// Sets both bodies moving with world velocity v.
     void Moving(Vector3 v) {
         sphere->set_velocity(v);

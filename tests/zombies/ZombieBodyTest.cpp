@@ -47,9 +47,7 @@ protected:
         ragdoll->CacheComponents();
     }
 
-    void Steps(int n) {
-        for (int i = 0; i < n; ++i) rt().RunPhysicsStep();
-    }
+    void Steps(int n) { PhysicsSteps(n); }
     bool AllKinematic() const {
         for (auto& b : ragdoll->ragdollRigidbodies)
             if (!b->isKinematic()) return false;

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/detail/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 
@@ -110,28 +109,26 @@ void AudioOutput::Emit(const VoiceCmd& cmd) {
 void AudioOutput::Update() {
     engine::Runtime& rt = engine::Runtime::Current();
     // A fresh engine run may reuse the old one's addresses and ids: forget everything on a new run.
-    if (&rt != runtime_ || rt.clock.frameCount < lastFrame_) {
+    if (&rt != runtime_ || rt.clock().frameCount < lastFrame_) {
         tracks_.clear();
         runtime_ = &rt;
         lastNow_ = -1.0;
     }
-    lastFrame_ = rt.clock.frameCount;
+    lastFrame_ = rt.clock().frameCount;
     ++updates_;
-    const double now = rt.clock.unscaledTime;
-    const float elapsed = lastNow_ < 0.0 ? rt.clock.unscaledDeltaTime : static_cast<float>(now - lastNow_);
+    const double now = rt.clock().unscaledTime;
+    const float elapsed = lastNow_ < 0.0 ? rt.clock().unscaledDeltaTime : static_cast<float>(now - lastNow_);
     lastNow_ = now;
 
     cmds_.clear();
-    if (auto* system = rt.Find<engine::AudioSystem>()) {
-        for (const engine::AudioSource* src : system->sources()) {
-            Track& track = tracks_[src];
-            if (track.instanceId != src->instanceId()) {
-                track = Track{};
-                track.instanceId = src->instanceId();
-            }
-            track.seenFrame = updates_;
-            Mirror(*src, track, now, elapsed);
+    for (const engine::AudioSource* src : engine::AudioSource::Enabled()) {
+        Track& track = tracks_[src];
+        if (track.instanceId != src->instanceId()) {
+            track = Track{};
+            track.instanceId = src->instanceId();
         }
+        track.seenFrame = updates_;
+        Mirror(*src, track, now, elapsed);
     }
     std::erase_if(tracks_, [this](const auto& kv) { return kv.second.seenFrame != updates_; });
     mixer_->Publish(cmds_.data(), static_cast<int>(cmds_.size()));

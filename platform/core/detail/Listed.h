@@ -1,22 +1,15 @@
 #pragma once
 // Swap-remove lists of components kept by a system (renderers, sounds, graphics): each member keeps its
-// index in its slot, so that removal costs O(1).
+// index in its slot, so that removal costs O(1). The systems' sources use it; the components' headers
+// need only the slot (ListSlot.h).
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace engine::detail {
+#include "platform/core/detail/ListSlot.h"
 
-/// A component's place in `System`'s list; a copy of the component starts unlisted.
-template <class System>
-struct ListSlot {
-    System* system = nullptr;
-    std::int32_t index = -1;
-    ListSlot() = default;
-    ListSlot(const ListSlot&) {}
-    ListSlot& operator=(const ListSlot&) { return *this; }
-};
+namespace engine::detail {
 
 /// Appends `item` unless it is listed already.
 template <class T, class System>

@@ -1,5 +1,6 @@
 #pragma once
-// The runtime's own state and steps, shared by its files (Runtime*.cpp) and by nobody else.
+// The runtime's own state and steps, shared by its files (Runtime*.cpp), and the operations that objects,
+// components, transforms and time call on it (through RuntimeAccess). Nobody outside platform/core.
 
 #include <cstdint>
 #include <functional>
@@ -41,6 +42,23 @@ struct Runtime::Impl {
     };
     enum ListKind { kUpdate, kFixed, kLate };
 
+    // Objects and components (RuntimeLifecycle.cpp, RuntimeDestruction.cpp, RuntimeScenes.cpp)
+    void OnComponentAttached(Component* c);
+    void ActivateTree(GameObject* root);
+    void DeactivateTree(GameObject* root);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void QueueDestroy(Object* obj, float delay);
+    void MoveToPersistent(GameObject* root);
+    GameObject* Adopt(std::unique_ptr<GameObject> go);
+    /// The scene new root objects go to (the scene being built, else the active one).
+    Scene* sceneForNewObjects() { return building ? building : active; }
+    // Scheduled calls and routines (RuntimeScheduled.cpp)
+    void Schedule(std::shared_ptr<detail::Scheduled> entry);
+    void ScheduleRoutine(const std::shared_ptr<detail::RoutineState>& state, double due, int minFrame);
+    /// Runs every FixedUpdate and PhysicsStep hook once, as a physics step of the frame loop does.
+    void RunPhysicsStep();
+
     // The frame (RuntimeFrame.cpp)
     void RunHooks(Stage s);
     void FlushStarts();
@@ -62,6 +80,8 @@ struct Runtime::Impl {
     void BuildScene(Scene& scene);
 
     Runtime& rt;
+    /// While > 0, new objects wait for activation (scene build, instantiation).
+    int deferActivation = 0;
     Stage stage = Stage::Count;
     bool inUpdate = false;
     bool inTimers = false;
@@ -92,5 +112,15 @@ struct Runtime::Impl {
     std::vector<std::shared_ptr<AsyncOperation>> asyncLoads;
     std::vector<std::unique_ptr<GameObject>> objects;
 };
+
+namespace detail {
+
+/// The engine's own way in: what objects, components and time reach of a runtime beyond its public face.
+struct RuntimeAccess {
+    static Runtime::Impl& Of(Runtime& rt) { return *rt.impl_; }
+    static Runtime::Clock& clock(Runtime& rt) { return rt.clock_; }
+};
+
+}  // namespace detail
 
 }  // namespace engine

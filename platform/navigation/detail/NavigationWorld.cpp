@@ -31,7 +31,7 @@ NavigationWorld& World() {
 
 NavigationWorld::NavigationWorld() : runtime_(&Runtime::Current()) {
     hook_ = runtime_->AddHook(
-        Stage::PostUpdate, [this] { Step(runtime_->clock.deltaTime); }, HookOrder::kNavigation);
+        Stage::PostUpdate, [this] { Step(runtime_->clock().deltaTime); }, HookOrder::kNavigation);
     query_ = dtAllocNavMeshQuery();
 }
 

@@ -27,7 +27,7 @@ PhysicsWorld::PhysicsWorld() {
     rebuildScratch_.reserve(8);
     moved_.reserve(64);
     Runtime* rt = &Runtime::Current();
-    hook_ = rt->AddHook(Stage::PhysicsStep, [this, rt] { Simulate(rt->clock.fixedDeltaTime); });
+    hook_ = rt->AddHook(Stage::PhysicsStep, [this, rt] { Simulate(rt->clock().fixedDeltaTime); });
 }
 
 PhysicsWorld::~PhysicsWorld() {

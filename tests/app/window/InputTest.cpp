@@ -197,7 +197,7 @@ TEST_F(RunTest, ScreenshotRunsTheFramesOffscreenAndWritesThePng) {
     auto path = std::filesystem::temp_directory_path() / "brambleton-window-shot.png";
     std::filesystem::remove(path);
     ASSERT_EQ(window::Screenshot(path.string(), 30, 320, 180), 0);
-    EXPECT_EQ(rt().clock.frameCount, 30);
+    EXPECT_EQ(rt().clock().frameCount, 30);
     ASSERT_TRUE(std::filesystem::exists(path));
     // A PNG of the asked size: signature and IHDR width/height.
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -219,11 +219,11 @@ TEST_F(RunTest, DrawnRunKeepsTheHeadlessClock) {
     o.frames = 45;
     o.width = 320, o.height = 180;
     ASSERT_EQ(window::Run(o), 0);
-    const double drawnTime = rt().clock.time, drawnFixed = rt().clock.fixedTime;
+    const double drawnTime = rt().clock().time, drawnFixed = rt().clock().fixedTime;
     engine::Runtime::Reset();
     engine::FrameDriver::RunHeadless(45);
-    EXPECT_EQ(rt().clock.time, drawnTime);
-    EXPECT_EQ(rt().clock.fixedTime, drawnFixed);
+    EXPECT_EQ(rt().clock().time, drawnTime);
+    EXPECT_EQ(rt().clock().fixedTime, drawnFixed);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ protected:
     void Update() override {
         engine::Joystick* j = joystick.get();
         if (!j) return;
-        float dt = engine::Runtime::Current().clock.deltaTime;
+        float dt = engine::Runtime::Current().clock().deltaTime;
         transform()->Translate({j->Horizontal() * speed * dt, 0, j->Vertical() * speed * dt}, true);
     }
 };

@@ -57,11 +57,11 @@ TEST_F(MixerTest, TransitionFreezesAtTimeScaleZero) {
     muted->TransitionTo(1.0f);
     Frames(30, 1.0f / 60.0f);
     float halfWay = music->volume();
-    rt().clock.timeScale = 0.0f;
+    Time::set_timeScale(0.0f);
     Frames(120, 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(music->volume(), halfWay);
     EXPECT_TRUE(mixer->isTransitioning());
-    rt().clock.timeScale = 1.0f;
+    Time::set_timeScale(1.0f);
     Frames(31, 1.0f / 60.0f);
     EXPECT_FLOAT_EQ(music->volume(), kSilentDecibels);
 }

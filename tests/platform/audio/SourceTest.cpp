@@ -1,4 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "platform/audio/AudioSource.h"
 #include "tests/support/EngineTest.h"
@@ -22,6 +25,27 @@ TEST_F(SourceTest, ClipsAreFoundByName) {
     EXPECT_EQ(AudioClip::Find("LevelMusic"), music);
     EXPECT_EQ(AudioClip::Find("Missing"), nullptr);
     EXPECT_FLOAT_EQ(music->length, 30.0f);
+}
+
+TEST_F(SourceTest, EnabledListsTheSourcesAnOutputMirrors) {
+    EXPECT_TRUE(AudioSource::Enabled().empty()) << "a fresh run has none";
+    AudioSource* a = MakeSource();
+    AudioSource* b = MakeSource();
+    AudioSource* hidden = MakeSource();
+    hidden->gameObject()->SetActive(false);
+    auto listed = [] {
+        const auto& all = AudioSource::Enabled();
+        return std::vector<AudioSource*>(all.begin(), all.end());
+    };
+    EXPECT_THAT(listed(), testing::UnorderedElementsAre(a, b));
+
+    a->set_enabled(false);
+    EXPECT_THAT(listed(), testing::ElementsAre(b));
+    Object::Destroy(b->gameObject());
+    Frames(1);
+    EXPECT_TRUE(listed().empty());
+    hidden->gameObject()->SetActive(true);
+    EXPECT_THAT(listed(), testing::ElementsAre(hidden));
 }
 
 TEST_F(SourceTest, PlayedClipEndsUnlessLooping) {
@@ -78,7 +102,7 @@ TEST_F(SourceTest, PlaybackRunsOnRealTimeAndPitch) {
     AudioSource* s = MakeSource();
     s->clip = AudioClip::Create("Win", 1.0f);
     s->pitch = 2.0f;
-    rt().clock.timeScale = 0.0f;  // pause does not stop sound
+    Time::set_timeScale(0.0f);  // pause does not stop sound
     s->Play();
     Frames(20, 1.0f / 60.0f);
     EXPECT_NEAR(s->time(), 20.0f / 60.0f * 2.0f, 1e-3f);

@@ -78,11 +78,11 @@ TEST_F(EffectsTest, FreezesAtTimeScaleZeroAndPlaysOnActivation) {
     ParticleSystem* p = MakeBurst("Blood");
     p->main.playOnAwake = true;
     p->Play();
-    rt().clock.timeScale = 0.0f;
+    Time::set_timeScale(0.0f);
     Frames(100, 0.1f);
     EXPECT_TRUE(p->isEmitting());
     EXPECT_FLOAT_EQ(p->time(), 0.0f);
-    rt().clock.timeScale = 1.0f;
+    Time::set_timeScale(1.0f);
 
     p->gameObject()->SetActive(false);
     EXPECT_FALSE(p->isPlaying()) << "deactivation kills the particles";

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "SdkFixture.h"
@@ -70,7 +71,8 @@ TEST_F(AnalyticsLogTest, EveryBackEndAppendsOneJsonLinePerCallToTheSharedFile) {
         EXPECT_EQ(line.at("parameters"), expected[i].parameters);
         EXPECT_EQ(calls[i].backend, expected[i].backend);
         EXPECT_EQ(calls[i].name, expected[i].name);
-        EXPECT_EQ(calls[i].parameters, expected[i].parameters);
+        EXPECT_EQ(json::parse(calls[i].parameters), expected[i].parameters);
+        EXPECT_EQ(calls[i].parameters, line.at("parameters").dump()) << "the text the file holds";
     }
     EXPECT_EQ(AnalyticsLog::Calls("social").size(), 2u);
     EXPECT_EQ(engine::AppAnalytics::UserId(), std::nullopt);

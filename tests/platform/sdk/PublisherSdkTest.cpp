@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "SdkFixture.h"
 #include "platform/tasks/Dispatcher.h"
 
@@ -51,7 +53,7 @@ TEST_F(PublisherSdkTest, ANoticeRunsItsCompletionAtTheNextFrame) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].name, "level_completed");
     EXPECT_EQ(calls[1].name, "level_started");
-    EXPECT_EQ(calls[1].parameters.at("level"), 2);
+    EXPECT_EQ(nlohmann::json::parse(calls[1].parameters).at("level"), 2);
 }
 
 }  // namespace

@@ -175,10 +175,10 @@ TEST_F(UiTest, UiParticleBurstEndsAfterItsDurationOnGameTime) {
     p->duration = 0.5f;
     p->Play();
     EXPECT_TRUE(p->isPlaying());
-    rt().clock.timeScale = 0;
+    Time::set_timeScale(0);
     Frames(60);
     EXPECT_TRUE(p->isPlaying());
-    rt().clock.timeScale = 1;
+    Time::set_timeScale(1);
     Frames(31);
     EXPECT_FALSE(p->isPlaying());
     p->Play();
@@ -271,7 +271,7 @@ TEST_F(ButtonTest, TintFadesToTheStateColour) {
     EXPECT_EQ(button->tint(), Color::white()) << "the first look is the state's own";
     button->interactable = false;
     EXPECT_EQ(button->tint(), Color::white()) << "the fade starts now";
-    rt().clock.timeScale = 0;  // the fade runs on unscaled time, through a pause
+    Time::set_timeScale(0);  // the fade runs on unscaled time, through a pause
     Frames(6, 0.1f / 6.0f);
     EXPECT_NEAR(button->tint().r, 0.75f, 0.02f);
     EXPECT_NEAR(button->tint().a, 0.75f, 0.02f);

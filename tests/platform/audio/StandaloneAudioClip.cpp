@@ -1,1 +1,0 @@
-#include "platform/audio/AudioClip.h"  // compiles on its own

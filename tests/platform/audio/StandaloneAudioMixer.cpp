@@ -1,1 +1,0 @@
-#include "platform/audio/AudioMixer.h"  // compiles on its own

@@ -1,1 +1,0 @@
-#include "platform/audio/AudioSource.h"  // compiles on its own

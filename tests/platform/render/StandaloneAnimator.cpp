@@ -1,1 +1,0 @@
-#include "platform/render/Animator.h"  // compiles on its own

@@ -1,1 +1,0 @@
-#include "platform/render/Camera.h"  // compiles on its own

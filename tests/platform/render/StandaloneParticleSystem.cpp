@@ -1,1 +1,0 @@
-#include "platform/render/ParticleSystem.h"  // compiles on its own

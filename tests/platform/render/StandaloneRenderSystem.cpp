@@ -1,1 +1,0 @@
-#include "platform/render/RenderSystem.h"  // compiles on its own

@@ -1,1 +1,0 @@
-#include "platform/render/Renderer.h"  // compiles on its own

@@ -1,1 +1,0 @@
-#include "platform/render/TrailRenderer.h"  // compiles on its own

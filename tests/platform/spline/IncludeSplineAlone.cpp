@@ -1,2 +1,0 @@
-// The public header compiles on its own.
-#include "platform/spline/Spline.h"

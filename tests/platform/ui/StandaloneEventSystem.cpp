@@ -1,1 +1,0 @@
-#include "platform/ui/EventSystem.h"  // compiles on its own

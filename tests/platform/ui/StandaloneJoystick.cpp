@@ -1,1 +1,0 @@
-#include "platform/ui/Joystick.h"  // compiles on its own

@@ -1,1 +1,0 @@
-#include "platform/ui/RectTransform.h"  // compiles on its own

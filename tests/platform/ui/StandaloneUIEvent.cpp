@@ -1,1 +1,0 @@
-#include "platform/ui/UIEvent.h"  // compiles on its own

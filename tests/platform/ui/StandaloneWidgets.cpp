@@ -1,1 +1,0 @@
-#include "platform/ui/Widgets.h"  // compiles on its own
